@@ -1,0 +1,39 @@
+#include "app/wiring/wiring.h"
+
+#include "hospitaldb/hospitaldb.h"
+#include "platform/settings/settings.h"
+
+namespace app {
+
+Wiring::Wiring(const db::ConnectionSettings &connection)
+{
+    hospital::HospitalSystemConfig config;
+    config.connection = connection;
+    config.procedures = hospitaldb::procedures();
+    m_components = std::make_unique<hospital::HospitalComponents>(std::move(config));
+    hospital::setComponentFactory(m_components.get());
+    registerScreens();
+}
+
+Wiring::~Wiring() { hospital::setComponentFactory(nullptr); }
+
+void registerScreens()
+{
+}
+
+db::ConnectionSettings connectionFromSettings()
+{
+    const QString app = settings::laboratoryApplication();
+    const QString section = QStringLiteral("Database");
+    const QString driver = settings::value(app, section, QStringLiteral("Driver"), QStringLiteral("QSQLITE")).toString();
+    if (driver != QLatin1String("QPSQL"))
+        return hospitaldb::embeddedSettings(settings::databaseFolder());
+    db::ConnectionSettings s;
+    s.driver = driver;
+    s.host = settings::value(app, section, QStringLiteral("Host"), QStringLiteral("localhost")).toString();
+    s.port = settings::value(app, section, QStringLiteral("Port"), 5432).toInt();
+    s.databaseName = settings::value(app, section, QStringLiteral("Name"), QStringLiteral("hospital")).toString();
+    return s;
+}
+
+} // namespace app

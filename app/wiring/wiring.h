@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/hospital/hospitalsystem.h"
+
+#include <memory>
+
+namespace app {
+
+// What this build holds: the hospital-system components that start-up
+// creates by class name and every screen that the screen host can open.
+class Wiring {
+public:
+    explicit Wiring(const db::ConnectionSettings &connection);
+    ~Wiring();
+
+    hospital::HospitalComponents &components() { return *m_components; }
+
+private:
+    std::unique_ptr<hospital::HospitalComponents> m_components;
+};
+
+// Every screen of every subsystem, registered with the screen host.
+void registerScreens();
+
+// Where the hospital database is, from the settings: the embedded folder, or
+// a server named under "Database" (Driver QPSQL, Host, Port, Name).
+db::ConnectionSettings connectionFromSettings();
+
+} // namespace app

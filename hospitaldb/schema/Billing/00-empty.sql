@@ -1,0 +1,1 @@
+-- The tables of Billing come with the subsystems that use them.

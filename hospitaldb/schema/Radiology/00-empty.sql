@@ -1,0 +1,1 @@
+-- The tables of Radiology come with the subsystems that use them.

@@ -1,0 +1,1 @@
+-- The tables of Station come with the subsystems that use them.

@@ -1,0 +1,468 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/value.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrlQuery>
+
+namespace db {
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+std::optional<QDateTime> g_clockOverride;
+
+QString providerText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+// ":name" placeholders become "?" with their values in order, outside quoted
+// texts, so that one name may be used twice and every driver binds the same.
+QString expandNamed(const QString &sql, const QVariantMap &named, QVariantList &positional)
+{
+    QString out;
+    out.reserve(sql.size());
+    bool inQuote = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            inQuote = !inQuote;
+            out += c;
+            continue;
+        }
+        const bool startsName = !inQuote && c == QLatin1Char(':') && i + 1 < sql.size()
+            && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
+            && (i == 0 || sql.at(i - 1) != QLatin1Char(':'));
+        if (!startsName) {
+            out += c;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+            ++j;
+        const QString name = sql.mid(i + 1, j - i - 1);
+        bool found = false;
+        for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                positional << it.value();
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            throw DbError(QStringLiteral("Must declare the variable '@%1'.").arg(name), sql);
+        out += QLatin1Char('?');
+        i = j - 1;
+    }
+    return out;
+}
+
+Recordset readAll(QSqlQuery &q)
+{
+    QStringList columns;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    return Recordset(std::move(columns), std::move(rows));
+}
+
+} // namespace
+
+QStringList hospitalDatabases()
+{
+    return {QStringLiteral("Laboratory"), QStringLiteral("Build_File"), QStringLiteral("Patient_Data"),
+            QStringLiteral("Billing"),    QStringLiteral("Radiology"),  QStringLiteral("Station")};
+}
+
+void setServerClockOverride(std::optional<QDateTime> now) { g_clockOverride = std::move(now); }
+
+QString ConnectionSettings::toConnectionString() const
+{
+    QStringList parts;
+    parts << QStringLiteral("Provider=%1").arg(driver);
+    if (embedded()) {
+        parts << QStringLiteral("Data Source=%1").arg(dataFolder);
+    } else {
+        parts << QStringLiteral("Server=%1").arg(host);
+        if (port > 0)
+            parts << QStringLiteral("Port=%1").arg(port);
+        parts << QStringLiteral("Database=%1").arg(databaseName);
+        parts << QStringLiteral("User ID=%1").arg(user);
+    }
+    parts << QStringLiteral("Initial Catalog=LABORATORY");
+    return parts.join(QLatin1Char(';'));
+}
+
+ConnectionSettings ConnectionSettings::fromConnectionString(const QString &text)
+{
+    ConnectionSettings s;
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        if (key == QLatin1String("provider"))
+            s.driver = value;
+        else if (key == QLatin1String("data source"))
+            s.dataFolder = value;
+        else if (key == QLatin1String("server"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("database"))
+            s.databaseName = value;
+        else if (key == QLatin1String("user id"))
+            s.user = value;
+    }
+    return s;
+}
+
+std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
+                                             std::shared_ptr<const ProcedureRegistry> procedures)
+{
+    std::shared_ptr<Connection> c(new Connection());
+    c->m_settings = settings;
+    c->m_settings.password.clear(); // kept by nobody once the connection is open
+    c->m_procedures = std::move(procedures);
+    c->m_name = QStringLiteral("lab-connection-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1);
+    c->m_dialect = settings.embedded() ? Dialect::SQLite : Dialect::PostgreSQL;
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, c->m_name);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(settings.driver));
+
+    if (settings.embedded()) {
+        const QDir folder(settings.dataFolder);
+        const QString master = folder.filePath(QStringLiteral("master.db"));
+        if (settings.dataFolder.isEmpty() || !QFileInfo::exists(master))
+            throw DbError(QStringLiteral("No hospital database was found in %1.").arg(settings.dataFolder));
+        db.setDatabaseName(master);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
+        if (!db.open())
+            throw DbError(providerText(db.lastError()));
+        for (const QString &name : hospitalDatabases()) {
+            const QString file = folder.filePath(name + QStringLiteral(".db"));
+            if (!QFileInfo::exists(file))
+                throw DbError(QStringLiteral("The database %1 is missing from %2.").arg(name, settings.dataFolder));
+            c->execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
+        }
+        c->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    } else {
+        db.setHostName(settings.host);
+        if (settings.port > 0)
+            db.setPort(settings.port);
+        db.setDatabaseName(settings.databaseName);
+        db.setUserName(settings.user);
+        db.setPassword(settings.password);
+        const bool ok = db.open();
+        db.setPassword(QString());
+        if (!ok)
+            throw DbError(providerText(db.lastError()));
+        c->execute(QStringLiteral("SET search_path TO laboratory, public"));
+    }
+    return c;
+}
+
+Connection::~Connection() { close(); }
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen()) {
+            if (m_transactionDepth > 0) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            db.close();
+        }
+    }
+    m_transactionDepth = 0;
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Connection::handle() const { return QSqlDatabase::database(m_name, false); }
+
+QString Connection::ConnectionString() const { return m_settings.toConnectionString(); }
+
+QSqlQuery Connection::run(const QString &sql, const QVariantList &args)
+{
+    QSqlDatabase db = handle();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("The connection is closed."), sql);
+    const QString text = dialect::translate(sql);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        throw DbError(providerText(q.lastError()), text);
+    for (const QVariant &v : args)
+        q.addBindValue(dialect::bindValue(m_dialect, v));
+    if (!q.exec())
+        throw DbError(providerText(q.lastError()), text);
+    return q;
+}
+
+Recordset Connection::query(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery q = run(sql, args);
+    Recordset rs = readAll(q);
+    std::weak_ptr<Connection> self = weak_from_this();
+    rs.setRequery([self, sql, args]() {
+        auto c = self.lock();
+        if (!c)
+            throw DbError(QStringLiteral("The connection is closed."), sql);
+        return c->query(sql, args);
+    });
+    return rs;
+}
+
+Recordset Connection::query(const QString &sql, const QVariantMap &args)
+{
+    QVariantList positional;
+    const QString text = expandNamed(sql, args, positional);
+    return query(text, positional);
+}
+
+int Connection::execute(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery q = run(sql, args);
+    return q.numRowsAffected();
+}
+
+int Connection::execute(const QString &sql, const QVariantMap &args)
+{
+    QVariantList positional;
+    const QString text = expandNamed(sql, args, positional);
+    return execute(text, positional);
+}
+
+Recordset Connection::call(const QString &procedure, const QVariantList &args)
+{
+    const ProcedureDefinition *def = m_procedures ? m_procedures->find(procedure) : nullptr;
+    if (!def)
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+    if (args.size() > def->params.size())
+        throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(def->name));
+    QVariantList full = args;
+    for (qsizetype i = args.size(); i < def->params.size(); ++i) {
+        if (!def->defaults.at(i).isValid())
+            throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '@%2', which was not supplied.")
+                              .arg(def->name, def->params.at(i)));
+        full << def->defaults.at(i);
+    }
+
+    ProcedureContext ctx(*this, def->name, def->params, full);
+    Recordset result;
+    if (def->access == Access::Writes && !inTransaction()) {
+        Transaction own(*this);
+        result = def->body(ctx);
+        own.commit();
+    } else {
+        result = def->body(ctx);
+    }
+    std::weak_ptr<Connection> self = weak_from_this();
+    const QString name = def->name;
+    result.setRequery([self, name, args]() {
+        auto c = self.lock();
+        if (!c)
+            throw DbError(QStringLiteral("The connection is closed."), name);
+        return c->call(name, args);
+    });
+    return result;
+}
+
+void Connection::beginTrans()
+{
+    if (m_transactionDepth == 0)
+        execute(dialect::beginWrite(m_dialect));
+    else
+        execute(QStringLiteral("SAVEPOINT lab_level_%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void Connection::commitTrans()
+{
+    if (m_transactionDepth == 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    if (m_transactionDepth == 1) {
+        try {
+            execute(QStringLiteral("COMMIT"));
+        } catch (const DbError &) {
+            // A commit that fails leaves nothing half-written behind it.
+            m_transactionDepth = 0;
+            try {
+                execute(QStringLiteral("ROLLBACK"));
+            } catch (const DbError &) {
+            }
+            throw;
+        }
+    } else {
+        execute(QStringLiteral("RELEASE SAVEPOINT lab_level_%1").arg(m_transactionDepth - 1));
+    }
+    --m_transactionDepth;
+}
+
+void Connection::rollbackTrans()
+{
+    if (m_transactionDepth == 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT lab_level_%1").arg(m_transactionDepth));
+        execute(QStringLiteral("RELEASE SAVEPOINT lab_level_%1").arg(m_transactionDepth));
+    }
+}
+
+QDateTime Connection::serverNow()
+{
+    if (g_clockOverride)
+        return *g_clockOverride;
+    Recordset rs = query(QStringLiteral("SELECT %1 AS ServerNow").arg(dialect::now(m_dialect)));
+    return toDateTime(rs.value(0));
+}
+
+Transaction::Transaction(Connection &connection) : m_connection(connection) { m_connection.beginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (!m_active)
+        return;
+    try {
+        m_connection.rollbackTrans();
+    } catch (const DbError &) {
+        // The connection may be gone; nothing was committed either way.
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_active)
+        throw DbError(QStringLiteral("The transaction has already ended."));
+    m_active = false;
+    m_connection.commitTrans();
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_connection.rollbackTrans();
+}
+
+CounterRow::CounterRow(Connection &connection, const QString &table, const QString &where,
+                       const QVariantList &whereArgs)
+    : m_connection(connection), m_table(table), m_where(where), m_whereArgs(whereArgs)
+{
+    if (!m_connection.inTransaction()) {
+        m_connection.beginTrans();
+        m_ownTransaction = true;
+    }
+    try {
+        QString sql = QStringLiteral("SELECT * FROM %1").arg(m_table);
+        if (!m_where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_where;
+        sql += dialect::lockForUpdate(m_connection.dialect());
+        m_row = m_connection.query(sql, m_whereArgs);
+        m_found = !m_row.isEmpty();
+    } catch (...) {
+        if (m_ownTransaction) {
+            m_done = true;
+            m_connection.rollbackTrans();
+        }
+        throw;
+    }
+}
+
+CounterRow::~CounterRow()
+{
+    if (m_ownTransaction && !m_done) {
+        try {
+            m_connection.rollbackTrans();
+        } catch (const DbError &) {
+        }
+    }
+}
+
+QVariant CounterRow::field(const QString &name) const
+{
+    for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    if (!m_found)
+        throw DbError(QStringLiteral("The counter row of %1 is missing.").arg(m_table));
+    return m_row.value(name);
+}
+
+void CounterRow::setField(const QString &name, const QVariant &value)
+{
+    if (!m_found)
+        throw DbError(QStringLiteral("The counter row of %1 is missing.").arg(m_table));
+    m_row.value(name); // throws for a column the row does not hold
+    m_changes.insert(name, value);
+}
+
+void CounterRow::update()
+{
+    if (m_done)
+        throw DbError(QStringLiteral("The counter row of %1 was already written.").arg(m_table));
+    if (!m_found)
+        throw DbError(QStringLiteral("The counter row of %1 is missing.").arg(m_table));
+    if (!m_changes.isEmpty()) {
+        QStringList sets;
+        QVariantList args;
+        for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
+            sets << it.key() + QStringLiteral(" = ?");
+            args << it.value();
+        }
+        QString sql = QStringLiteral("UPDATE %1 SET %2").arg(m_table, sets.join(QStringLiteral(", ")));
+        if (!m_where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_where;
+        args << m_whereArgs;
+        m_connection.execute(sql, args);
+    }
+    m_done = true;
+    if (m_ownTransaction)
+        m_connection.commitTrans(); // a failed commit rolls back by itself
+}
+
+qint64 takeNextNumber(Connection &connection, const QString &table, const QString &column)
+{
+    CounterRow row(connection, table);
+    const qint64 next = nzInteger(row.field(column)) + 1;
+    row.setField(column, next);
+    row.update();
+    return next;
+}
+
+} // namespace db

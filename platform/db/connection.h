@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+#include "platform/db/procedures.h"
+#include "platform/db/recordset.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+
+// The databases of the hospital server that the application works in, in the
+// order in which unqualified table names are looked up.
+QStringList hospitalDatabases();
+
+// Where a connection goes. The embedded kind is a folder of SQLite files, one
+// per database; the server kind is a PostgreSQL database with one schema per
+// database. The password is never written into the connection string nor
+// into any settings file: a server connection gets it from the login.
+struct ConnectionSettings {
+    QString driver = QStringLiteral("QSQLITE");
+    QString dataFolder;
+    QString host;
+    int port = 0;
+    QString databaseName;
+    QString user;
+    QString password;
+    int busyTimeoutMs = 15000;
+
+    bool embedded() const { return driver == QLatin1String("QSQLITE"); }
+    QString toConnectionString() const;
+    static ConnectionSettings fromConnectionString(const QString &text);
+};
+
+// One open connection with every hospital database reachable under its own
+// name. Statements take bound values only; stored procedures are called by
+// name with their arguments by position.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // Throws DbError when the connection cannot be opened.
+    static std::shared_ptr<Connection> open(const ConnectionSettings &settings,
+                                            std::shared_ptr<const ProcedureRegistry> procedures);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // The set-up that start-up and the lock screen give the login's connection.
+    QString DefaultDatabase() const { return m_defaultDatabase; }
+    void setDefaultDatabase(const QString &name) { m_defaultDatabase = name; }
+    int CommandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    int CursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(int location) { m_cursorLocation = location; }
+    QString ConnectionString() const;
+
+    const ConnectionSettings &settings() const { return m_settings; }
+    Dialect dialect() const { return m_dialect; }
+    bool isOpen() const;
+    void close();
+
+    // A stored procedure by name, arguments by position. Throws DbError.
+    Recordset call(const QString &procedure, const QVariantList &args = {});
+    // A statement with "?" placeholders bound by position, or ":name"
+    // placeholders bound by name. Throws DbError.
+    Recordset query(const QString &sql, const QVariantList &args = {});
+    Recordset query(const QString &sql, const QVariantMap &args);
+    int execute(const QString &sql, const QVariantList &args = {});
+    int execute(const QString &sql, const QVariantMap &args);
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // The database server's clock.
+    QDateTime serverNow();
+
+    QSqlDatabase handle() const;
+    const ProcedureRegistry *procedures() const { return m_procedures.get(); }
+
+private:
+    Connection() = default;
+    QSqlQuery run(const QString &sql, const QVariantList &args);
+
+    ConnectionSettings m_settings;
+    QString m_name;
+    Dialect m_dialect = Dialect::SQLite;
+    std::shared_ptr<const ProcedureRegistry> m_procedures;
+    QString m_defaultDatabase;
+    int m_commandTimeout = 30;
+    int m_cursorLocation = 2;
+    int m_transactionDepth = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Tests fix the server's clock with this; an empty value gives the real one.
+void setServerClockOverride(std::optional<QDateTime> now);
+
+// Rolls back on destruction unless committed: a save that throws half-way
+// leaves nothing behind.
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+    bool active() const { return m_active; }
+
+private:
+    Connection &m_connection;
+    bool m_active = true;
+};
+
+// A counter row read and written back under a write lock: from the read to
+// the write-back no other connection can read the row for update, so two
+// workstations never draw the same number. Outside a transaction the row
+// gets one of its own, committed by update(); inside one it shares it.
+class CounterRow {
+public:
+    // table like "LABORATORY..tbLabSlip"; where like "CounterID = ?".
+    CounterRow(Connection &connection, const QString &table, const QString &where = {},
+               const QVariantList &whereArgs = {});
+    ~CounterRow();
+    CounterRow(const CounterRow &) = delete;
+    CounterRow &operator=(const CounterRow &) = delete;
+
+    bool found() const { return m_found; }
+    QVariant field(const QString &name) const;
+    void setField(const QString &name, const QVariant &value);
+    // Writes the changed fields back and releases the row.
+    void update();
+
+private:
+    Connection &m_connection;
+    QString m_table;
+    QString m_where;
+    QVariantList m_whereArgs;
+    Recordset m_row;
+    QVariantMap m_changes;
+    bool m_found = false;
+    bool m_ownTransaction = false;
+    bool m_done = false;
+};
+
+// Reads the counter in column of the single row of table, adds one, writes it
+// back and returns the new value, all under the write lock.
+qint64 takeNextNumber(Connection &connection, const QString &table, const QString &column);
+
+} // namespace db

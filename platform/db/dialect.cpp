@@ -1,0 +1,83 @@
+#include "platform/db/dialect.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace db::dialect {
+
+QString translate(const QString &sql)
+{
+    static const QRegularExpression twoDots(QStringLiteral(R"((\b[A-Za-z_][A-Za-z0-9_]*)\.(?:dbo)?\.([A-Za-z_#]))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // Literal texts inside quotes are left alone.
+    QString out;
+    out.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const qsizetype quote = sql.indexOf(QLatin1Char('\''), i);
+        const qsizetype end = quote < 0 ? sql.size() : quote;
+        QString chunk = sql.mid(i, end - i);
+        chunk.replace(twoDots, QStringLiteral("\\1.\\2"));
+        out += chunk;
+        if (quote < 0)
+            break;
+        qsizetype close = sql.indexOf(QLatin1Char('\''), quote + 1);
+        while (close >= 0 && close + 1 < sql.size() && sql.at(close + 1) == QLatin1Char('\''))
+            close = sql.indexOf(QLatin1Char('\''), close + 2);
+        if (close < 0) {
+            out += sql.mid(quote);
+            break;
+        }
+        out += sql.mid(quote, close - quote + 1);
+        i = close + 1;
+    }
+    return out;
+}
+
+QString beginWrite(Dialect d)
+{
+    return d == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
+
+QString lockForUpdate(Dialect d)
+{
+    return d == Dialect::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QVariant bindValue(Dialect d, const QVariant &value)
+{
+    if (d != Dialect::SQLite || value.isNull())
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QString now(Dialect d)
+{
+    return d == Dialect::SQLite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
+                                : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+QString schemaText(Dialect d, const QString &sqliteDdl)
+{
+    if (d == Dialect::SQLite)
+        return sqliteDdl;
+    QString t = sqliteDdl;
+    t.replace(QRegularExpression(QStringLiteral(R"(\bINTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT\b)"),
+                                 QRegularExpression::CaseInsensitiveOption),
+              QStringLiteral("SERIAL PRIMARY KEY"));
+    t.replace(QRegularExpression(QStringLiteral(R"(\bDATETIME\b)"), QRegularExpression::CaseInsensitiveOption),
+              QStringLiteral("TIMESTAMP"));
+    return t;
+}
+
+} // namespace db::dialect

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// The few places where SQLite and PostgreSQL want different text. Everything
+// else the application sends is written so that both accept it.
+enum class Dialect { SQLite, PostgreSQL };
+
+namespace dialect {
+
+// "Laboratory..tbLabSlip" and "Laboratory.dbo.tbLabSlip" name table
+// tbLabSlip of database Laboratory: an attached database in SQLite, a schema
+// in PostgreSQL. Both take "Laboratory.tbLabSlip".
+QString translate(const QString &sql);
+
+// A write transaction that takes the write lock at once, so that a counter
+// read inside it cannot be read by another workstation before it is written.
+QString beginWrite(Dialect d);
+
+// Appended to the SELECT of a counter row.
+QString lockForUpdate(Dialect d);
+
+// Values bound to statements: SQLite keeps dates as text, written the way its
+// own date functions write them, so that comparisons in SQL work.
+QVariant bindValue(Dialect d, const QVariant &value);
+
+// The server's own clock, as a SELECT expression.
+QString now(Dialect d);
+
+// The auto-numbered key column of a schema file written for SQLite.
+QString schemaText(Dialect d, const QString &sqliteDdl);
+
+} // namespace dialect
+} // namespace db

@@ -1,0 +1,354 @@
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/value.h"
+#include "tests/support/fixture.h"
+#include "tests/support/testmain.h"
+
+#include <QProcess>
+#include <QSet>
+
+using namespace testsupport;
+
+namespace {
+
+// A registry of procedures over a scratch table, to watch arguments travel.
+std::shared_ptr<const db::ProcedureRegistry> scratchProcedures()
+{
+    auto r = std::make_shared<db::ProcedureRegistry>();
+    r->add(QStringLiteral("Lab_EchoArgs"), {QStringLiteral("first"), QStringLiteral("second"),
+                                            QStringLiteral("third='x'"), QStringLiteral("fourth=NULL")},
+           db::Access::Reads, [](db::ProcedureContext &ctx) {
+               return ctx.query(QStringLiteral("SELECT ? AS First, ? AS Second, ? AS Third, ? AS Fourth"), ctx.args());
+           });
+    r->add(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("code"), QStringLiteral("failSecond")},
+           db::Access::Writes, [](db::ProcedureContext &ctx) {
+               ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 1)"),
+                           {ctx.text(0)});
+               if (ctx.text(1) == QLatin1String("1"))
+                   ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbNoSuchTable (Code) VALUES (?)"), {ctx.text(0)});
+               ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 2)"),
+                           {ctx.text(0) + QStringLiteral("-2")});
+               return db::Recordset();
+           });
+    r->addQuery(QStringLiteral("Lab_ScratchByCode"), {QStringLiteral("code")},
+                QStringLiteral("SELECT Code, Amount, Note FROM Laboratory..tbScratch WHERE Code = :code OR Note = :code"));
+    return r;
+}
+
+} // namespace
+
+class tst_Connection : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    db::ConnectionPtr m_c;
+    int scratchCount() { return int(m_c->query(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbScratch")).number(0)); }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>(false);
+        m_c = db::Connection::open(m_db->settings(), scratchProcedures());
+        m_c->execute(QStringLiteral("CREATE TABLE Laboratory.tbScratch (Code TEXT, Amount NUMERIC, Note TEXT)"));
+    }
+    void cleanup()
+    {
+        m_c.reset();
+        m_db.reset();
+    }
+
+    void everyDatabaseIsReachableByName()
+    {
+        for (const QString &name : db::hospitalDatabases()) {
+            const db::Recordset rs = m_c->query(QStringLiteral("SELECT COUNT(*) FROM %1..sqlite_master").arg(name));
+            QCOMPARE(rs.recordCount(), 1);
+        }
+        // Unqualified names are the Laboratory's, the connection's default.
+        QCOMPARE(m_c->query(QStringLiteral("SELECT COUNT(*) FROM tbLabSlip")).recordCount(), 1);
+    }
+
+    void translate_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two dots") << "SELECT * FROM Patient_Data..tbHospitalInfo"
+                                  << "SELECT * FROM Patient_Data.tbHospitalInfo";
+        QTest::newRow("dbo") << "SELECT Laboratory.dbo.fn_X(1)" << "SELECT Laboratory.fn_X(1)";
+        QTest::newRow("upper case") << "select ChargeSlip from LABORATORY..tbLabSlip"
+                                    << "select ChargeSlip from LABORATORY.tbLabSlip";
+        QTest::newRow("quoted text untouched") << "SELECT 'a..b' FROM x..y" << "SELECT 'a..b' FROM x.y";
+        QTest::newRow("one dot untouched") << "SELECT t.Code FROM tbX t" << "SELECT t.Code FROM tbX t";
+        QTest::newRow("escaped quote") << "SELECT 'it''s a..b', c..d" << "SELECT 'it''s a..b', c.d";
+    }
+    void translate()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(db::dialect::translate(sql), expected);
+    }
+
+    void procedureArgumentsTravelByPosition()
+    {
+        db::Recordset rs = m_c->call(QStringLiteral("Lab_EchoArgs"), {QStringLiteral("A"), 2, QStringLiteral("C")});
+        QCOMPARE(rs.text(QStringLiteral("First")), QStringLiteral("A"));
+        QCOMPARE(rs.number(QStringLiteral("second")), 2.0);
+        QCOMPARE(rs.text(2), QStringLiteral("C"));
+        // The trailing parameter keeps its default, here a Null.
+        QVERIFY(rs.value(3).isNull());
+        QCOMPARE(rs.text(3), QString());
+        QCOMPARE(rs.number(3), 0.0);
+    }
+
+    void trailingDefaultsFillShortCalls()
+    {
+        db::Recordset rs = m_c->call(QStringLiteral("Lab_EchoArgs"), {QStringLiteral("A"), QStringLiteral("B")});
+        QCOMPARE(rs.text(2), QStringLiteral("x"));
+    }
+
+    void procedureNamesIgnoreCaseAndDatabase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Lab_EchoArgs";
+        QTest::newRow("lower") << "lab_echoargs";
+        QTest::newRow("two dots") << "laboratory..lab_echoargs";
+        QTest::newRow("dbo") << "Laboratory.dbo.LAB_ECHOARGS";
+    }
+    void procedureNamesIgnoreCaseAndDatabase()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(m_c->call(name, {1, 2}).text(0), QStringLiteral("1"));
+    }
+
+    void badCallsCarryTheProvidersText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("argCount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown") << "Lab_Nothing" << 0 << "Could not find stored procedure 'Lab_Nothing'.";
+        QTest::newRow("too few") << "Lab_EchoArgs" << 1
+                                 << "Procedure or function 'Lab_EchoArgs' expects parameter '@second', which was not supplied.";
+        QTest::newRow("too many") << "Lab_EchoArgs" << 5
+                                  << "Procedure or function Lab_EchoArgs has too many arguments specified.";
+    }
+    void badCallsCarryTheProvidersText()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, argCount);
+        QFETCH(QString, message);
+        QVariantList args;
+        for (int i = 0; i < argCount; ++i)
+            args << i;
+        try {
+            m_c->call(name, args);
+            QFAIL("no error");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.providerText(), message);
+        }
+    }
+
+    void statementErrorsCarryTheServersText()
+    {
+        try {
+            m_c->query(QStringLiteral("SELECT * FROM Laboratory..tbMissing"));
+            QFAIL("no error");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.providerText().contains(QStringLiteral("no such table")), qPrintable(e.providerText()));
+        }
+    }
+
+    void namedPlaceholdersMayRepeat()
+    {
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount, Note) VALUES ('A', 1, 'Z'), "
+                                    "('B', 2, 'A'), ('C', 3, 'C')"));
+        const db::Recordset rs = m_c->call(QStringLiteral("Lab_ScratchByCode"), {QStringLiteral("A")});
+        QCOMPARE(rs.recordCount(), 2);
+    }
+
+    void valuesTypedByTheUserStayValues()
+    {
+        const QString hostile = QStringLiteral("x'); DROP TABLE tbScratch; --");
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES (?)"), {hostile});
+        const db::Recordset rs = m_c->call(QStringLiteral("Lab_ScratchByCode"), {hostile});
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("code")), hostile);
+    }
+
+    void nullsReadAsEmptyTextOrZero()
+    {
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount, Note) VALUES (NULL, NULL, NULL)"));
+        db::Recordset rs = m_c->query(QStringLiteral("SELECT Code, Amount, Note FROM Laboratory..tbScratch"));
+        QCOMPARE(rs.text(0), QString());
+        QCOMPARE(rs.number(1), 0.0);
+        QCOMPARE(db::nzInteger(rs.value(QStringLiteral("Note"))), 0);
+        QCOMPARE(db::nzText(QVariant()), QString());
+    }
+
+    void readingPastTheEndOrAMissingColumnFails()
+    {
+        db::Recordset rs = m_c->query(QStringLiteral("SELECT 1 AS One"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, rs.value(QStringLiteral("Two")));
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, rs.value(0));
+    }
+
+    void aFailedSaveRollsBackWhole()
+    {
+        try {
+            db::Transaction t(*m_c);
+            m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES ('first')"));
+            m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbNoSuchTable (Code) VALUES ('second')"));
+            t.commit();
+            QFAIL("no error");
+        } catch (const db::DbError &) {
+        }
+        QVERIFY(!m_c->inTransaction());
+        QCOMPARE(scratchCount(), 0);
+    }
+
+    void aWritingProcedureIsAllOrNothing()
+    {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, m_c->call(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("P"), 1}));
+        QCOMPARE(scratchCount(), 0);
+        m_c->call(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("P"), 0});
+        QCOMPARE(scratchCount(), 2);
+    }
+
+    void aProcedureInsideASaveSharesItsTransaction()
+    {
+        {
+            db::Transaction t(*m_c);
+            m_c->call(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("P"), 0});
+            QCOMPARE(scratchCount(), 2);
+        } // not committed
+        QCOMPARE(scratchCount(), 0);
+    }
+
+    void aCommittedSaveStays()
+    {
+        db::Transaction t(*m_c);
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES ('kept')"));
+        t.commit();
+        auto other = m_db->open();
+        QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbScratch")).number(0), 1.0);
+    }
+
+    void oneSaveSpansDatabases()
+    {
+        m_c->execute(QStringLiteral("CREATE TABLE Billing.tbScratch (Code TEXT)"));
+        try {
+            db::Transaction t(*m_c);
+            m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES ('lab')"));
+            m_c->execute(QStringLiteral("INSERT INTO Billing..tbScratch (Code) VALUES ('bill')"));
+            throw db::DbError(QStringLiteral("stop"));
+        } catch (const db::DbError &) {
+        }
+        QCOMPARE(scratchCount(), 0);
+        QCOMPARE(m_c->query(QStringLiteral("SELECT COUNT(*) FROM Billing..tbScratch")).number(0), 0.0);
+    }
+
+    void counterRowAdvancesAndIsWrittenBack()
+    {
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSlip (ChargeSlip, RequestNum) VALUES (12345, 0)"));
+        QCOMPARE(db::takeNextNumber(*m_c, QStringLiteral("LABORATORY..tbLabSlip"), QStringLiteral("ChargeSlip")), 12346);
+        QCOMPARE(m_c->query(QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabSlip")).number(0), 12346.0);
+    }
+
+    void counterTakenInsideASaveIsUndoneWithIt()
+    {
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSlip (ChargeSlip, RequestNum) VALUES (7, 0)"));
+        {
+            db::Transaction t(*m_c);
+            QCOMPARE(db::takeNextNumber(*m_c, QStringLiteral("LABORATORY..tbLabSlip"), QStringLiteral("ChargeSlip")), 8);
+        }
+        QCOMPARE(m_c->query(QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabSlip")).number(0), 7.0);
+    }
+
+    void missingCounterRowIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::takeNextNumber(*m_c, QStringLiteral("LABORATORY..tbLabSlip"), QStringLiteral("ChargeSlip")));
+        QVERIFY(!m_c->inTransaction());
+    }
+
+    void twoWorkstationsNeverDrawTheSameNumber()
+    {
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSlip (ChargeSlip, RequestNum) VALUES (0, 0)"));
+        m_c.reset();
+        const QString worker = qEnvironmentVariable("LAB_BINARY_DIR") + QStringLiteral("/tests/helper_counter_worker");
+        const int perWorker = 150;
+        QProcess a, b;
+        a.start(worker, {m_db->folder(), QString::number(perWorker)});
+        b.start(worker, {m_db->folder(), QString::number(perWorker)});
+        QVERIFY(a.waitForFinished(120000));
+        QVERIFY(b.waitForFinished(120000));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        QSet<qint64> seen;
+        const QList<QByteArray> lines = (a.readAllStandardOutput() + b.readAllStandardOutput()).split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const qint64 n = line.trimmed().toLongLong();
+            QVERIFY2(!seen.contains(n), qPrintable(QStringLiteral("number %1 drawn twice").arg(n)));
+            seen.insert(n);
+        }
+        QCOMPARE(seen.size(), 2 * perWorker);
+        auto c = m_db->open();
+        QCOMPARE(c->query(QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabSlip")).number(0), 2.0 * perWorker);
+    }
+
+    void requeryReadsAgain()
+    {
+        db::Recordset rs = m_c->call(QStringLiteral("Lab_ScratchByCode"), {QStringLiteral("Q")});
+        QCOMPARE(rs.recordCount(), 0);
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES ('Q')"));
+        db::Recordset shared = rs; // a handle to the same result
+        shared.requery();
+        QCOMPARE(rs.recordCount(), 1);
+    }
+
+    void serverClock()
+    {
+        const QDateTime now = m_c->serverNow();
+        QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 5);
+        const QDateTime fixed(QDate(2026, 12, 24), QTime(5, 59));
+        db::setServerClockOverride(fixed);
+        QCOMPARE(m_c->serverNow(), fixed);
+        db::setServerClockOverride(std::nullopt);
+    }
+
+    void connectionStringCarriesNoPassword()
+    {
+        db::ConnectionSettings s;
+        s.driver = QStringLiteral("QPSQL");
+        s.host = QStringLiteral("dbserver");
+        s.user = QStringLiteral("labuser");
+        s.password = QStringLiteral("secret");
+        const QString text = s.toConnectionString();
+        QVERIFY(!text.contains(QStringLiteral("secret")));
+        const db::ConnectionSettings back = db::ConnectionSettings::fromConnectionString(text);
+        QCOMPARE(back.host, QStringLiteral("dbserver"));
+        QCOMPARE(back.user, QStringLiteral("labuser"));
+        QVERIFY(back.password.isEmpty());
+        QVERIFY(!m_c->ConnectionString().contains(QStringLiteral("assword")));
+    }
+
+    void openingAFolderWithoutDatabasesFails()
+    {
+        QTemporaryDir empty;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::Connection::open(hospitaldbSettings(empty.path()), scratchProcedures()));
+    }
+
+private:
+    static db::ConnectionSettings hospitaldbSettings(const QString &folder)
+    {
+        db::ConnectionSettings s;
+        s.dataFolder = folder;
+        return s;
+    }
+};
+
+LAB_TEST_MAIN(tst_Connection)
+#include "tst_connection.moc"

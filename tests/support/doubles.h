@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/hospital/components.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+namespace testsupport {
+
+// One scripted login: what the next current-user component will say.
+struct LoginScript {
+    bool connected = true;
+    QString station = QStringLiteral("3");
+    QString rights;
+    QString employeeCode = QStringLiteral("E0102");
+    QString employeeName = QStringLiteral("MARIA C. SANTOS");
+    QString initial = QStringLiteral("MCS");
+    db::ConnectionPtr connection;
+};
+
+class FakeCurrentUser : public hospital::ICurrentUser {
+public:
+    explicit FakeCurrentUser(LoginScript script) : m_script(std::move(script)) {}
+
+    QString PasswordDeptCode() const override { return m_dept; }
+    void setPasswordDeptCode(const QString &code) override { m_dept = code; }
+    void sethwndParentForm(QWidget *parent) override { parentSet = parent != nullptr; }
+    void ShowMain() override
+    {
+        ++shown;
+        m_connected = m_script.connected;
+    }
+    bool Connected() const override { return m_connected; }
+    db::ConnectionPtr SQLConnection() const override { return m_connected ? m_script.connection : nullptr; }
+    QString station() const override { return m_connected ? m_script.station : QString(); }
+    bool Have_Rights(const QString &right) const override
+    {
+        return m_connected && right.size() == 1 && m_script.rights.contains(right, Qt::CaseInsensitive);
+    }
+    QString EmployeeCode() const override { return m_connected ? m_script.employeeCode : QString(); }
+    QString EmployeeName() const override { return m_connected ? m_script.employeeName : QString(); }
+    QString Initial() const override { return m_connected ? m_script.initial : QString(); }
+    QString ServerName() const override { return QStringLiteral("(local)"); }
+    QString UserId() const override { return m_script.employeeCode; }
+    QString serverpassword() const override { return {}; }
+
+    int shown = 0;
+    bool parentSet = false;
+
+private:
+    LoginScript m_script;
+    QString m_dept;
+    bool m_connected = false;
+};
+
+// Records the calls of start-up, in order.
+class FakeCodeSearch : public hospital::ICodeSearch {
+public:
+    void setMTS_Server(const QString &server) override { calls << QStringLiteral("MTS_Server=") + server; m_mts = server; }
+    QString MTS_Server() const override { return m_mts; }
+    void Initialize_Classes() override { calls << QStringLiteral("Initialize_Classes"); }
+    void setCompanyName(const QString &name) override { calls << QStringLiteral("CompanyName=") + name; m_company = name; }
+    QString CompanyName() const override { return m_company; }
+    void setSearchMode(bool mode) override { calls << QStringLiteral("SearchMode=%1").arg(mode); m_mode = mode; }
+    bool SearchMode() const override { return m_mode; }
+    void setConnection(db::ConnectionPtr c) override { calls << QStringLiteral("Connection"); m_connection = std::move(c); }
+    db::ConnectionPtr Connection() const override { return m_connection; }
+
+    QStringList calls;
+
+private:
+    QString m_mts;
+    QString m_company;
+    bool m_mode = false;
+    db::ConnectionPtr m_connection;
+};
+
+class FakePatientSearch : public hospital::IPatientSearch {
+public:
+    void InitConnection(const QString &connectionString, QString &mtsServer) override
+    {
+        initCalls << QStringList{connectionString, mtsServer};
+    }
+    QList<QStringList> initCalls;
+};
+
+class FakeLabExamSearch : public hospital::ILabExamSearch {};
+
+// Answers the password prompt from a script; records each use.
+class FakeUserRightsPrompt : public hospital::IUserRightsPrompt {
+public:
+    void setPasswordDeptCode(const QString &code) override { m_dept = code; }
+    QString PasswordDeptCode() const override { return m_dept; }
+    void setPasswordRightCode(const QString &code) override { m_right = code; }
+    QString PasswordRightCode() const override { return m_right; }
+    void setPasswordtitle(const QString &title) override { m_title = title; }
+    QString Passwordtitle() const override { return m_title; }
+    void ShowMain() override
+    {
+        uses << QStringList{m_dept, m_right, m_title};
+        m_valid = answers.isEmpty() ? false : answers.dequeue();
+    }
+    bool Valid() const override { return m_valid; }
+
+    QQueue<bool> answers;
+    QList<QStringList> uses; // department, right code, title
+
+private:
+    QString m_dept;
+    QString m_right;
+    QString m_title;
+    bool m_valid = false;
+};
+
+// Hands out the doubles above; each new current user takes the next login
+// script (a connected user of station "3" when none is left).
+class FakeComponents : public hospital::ComponentFactory {
+public:
+    FakeComponents();
+    ~FakeComponents() override;
+
+    std::shared_ptr<hospital::ICurrentUser> createCurrentUser() override;
+    std::shared_ptr<hospital::IPatientSearch> createPatientSearch() override;
+    std::shared_ptr<hospital::ICodeSearch> createCodeSearch() override;
+    std::shared_ptr<hospital::ILabExamSearch> createLabExamSearch() override;
+    std::shared_ptr<hospital::IUserRightsPrompt> createUserRightsPrompt() override;
+
+    QQueue<LoginScript> logins;
+    db::ConnectionPtr defaultConnection;
+    QList<std::shared_ptr<FakeCurrentUser>> users;
+    std::shared_ptr<FakeCodeSearch> codeSearch = std::make_shared<FakeCodeSearch>();
+    std::shared_ptr<FakePatientSearch> patientSearch = std::make_shared<FakePatientSearch>();
+    std::shared_ptr<FakeLabExamSearch> labExamSearch = std::make_shared<FakeLabExamSearch>();
+    std::shared_ptr<FakeUserRightsPrompt> rightsPrompt = std::make_shared<FakeUserRightsPrompt>();
+    QStringList created; // class names, in order of creation
+};
+
+} // namespace testsupport

@@ -1,0 +1,32 @@
+#include "tests/support/modal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
+
+namespace testsupport {
+
+void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto poll = std::make_shared<std::function<void()>>();
+    QWidget *before = QApplication::activeModalWidget();
+    *poll = [=]() {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w != before && w->isVisible()) {
+            action(w);
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            qWarning("whenModal: no modal window appeared");
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+} // namespace testsupport
