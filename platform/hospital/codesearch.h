@@ -16,6 +16,18 @@ public:
     void setConnection(db::ConnectionPtr connection) override { m_connection = std::move(connection); }
     db::ConnectionPtr Connection() const override { return m_connection; }
 
+    // The lists come with the search dialogs; until then nothing is found.
+    bool SearchListing(const QString &, int) override
+    {
+        m_cancelled = true;
+        return false;
+    }
+    hospital::AddressEntry AddressRecord() const override { return {}; }
+    hospital::DoctorEntry DoctorRecord() const override { return {}; }
+    hospital::LabExamEntry LABExamRecord() const override { return {}; }
+    hospital::LabSectionEntry LABSectionRecord() const override { return {}; }
+    bool Cancelled() const override { return m_cancelled; }
+
     bool initialised() const { return m_initialised; }
 
 private:
@@ -23,6 +35,7 @@ private:
     QString m_companyName;
     bool m_searchMode = false;
     bool m_initialised = false;
+    bool m_cancelled = false;
     db::ConnectionPtr m_connection;
 };
 

@@ -2,7 +2,9 @@
 
 #include "platform/db/connection.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -59,9 +61,32 @@ public:
 };
 
 // The shared code lists: addresses, doctors, laboratory exams and sections.
+struct AddressEntry {
+    QString ResultCode; // zip code
+    QString Town;
+    QString Province;
+};
+struct DoctorEntry {
+    QString ResultCode; // doctor code
+    QString LastName;
+    QString FirstName;
+};
+struct LabExamEntry {
+    QString ResultCode; // exam code
+    QString LabExam;
+    double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0;
+    QString Form; // "C" a charging profile
+};
+struct LabSectionEntry {
+    QString ResultCode; // section code
+    QString LabSection; // section name
+};
+
 class ICodeSearch {
 public:
     static constexpr const char *ClassName = "CodeSearchForm.clsCodeSearch";
+    // The list kinds that the application uses.
+    enum Kind { Addresses = 0, Doctors = 1, LaboratoryExams = 18, LaboratorySections = 19 };
     virtual ~ICodeSearch() = default;
 
     virtual void setMTS_Server(const QString &server) = 0;
@@ -73,9 +98,72 @@ public:
     virtual bool SearchMode() const = 0;
     virtual void setConnection(db::ConnectionPtr connection) = 0;
     virtual db::ConnectionPtr Connection() const = 0;
+
+    // Shows the list of the kind from the criteria text (empty: the whole
+    // list); true when the user chose an entry, which then stands in the
+    // kind's record until the next successful search of that kind.
+    virtual bool SearchListing(const QString &criteria, int kind) = 0;
+    virtual AddressEntry AddressRecord() const = 0;
+    virtual DoctorEntry DoctorRecord() const = 0;
+    virtual LabExamEntry LABExamRecord() const = 0;
+    virtual LabSectionEntry LABSectionRecord() const = 0;
+    // True when the last search ended without a choice.
+    virtual bool Cancelled() const = 0;
 };
 
 // The patient and admission master.
+struct CivilStatus {
+    QString Code; // "0" child ... "5" divorced
+    QString Description;
+};
+struct PatientAddress {
+    QString HouseStreet;
+    QString Barangay;
+    QString Town;
+    QString Province;
+    QString ZipCode;
+};
+struct AccountRecord {
+    QString AccountNumber;
+    QString Company;
+};
+struct PatientRecord {
+    QString HospitalNumber;
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+    QString Sex; // "M" or "F"
+    QString BirthDate; // as stored: text that the age computation takes
+    hospital::CivilStatus CivilStatus;
+    QString BloodType;
+    QString Age;
+    PatientAddress Address;
+    AccountRecord Account; // read after LoadPatient
+};
+struct RoomRecord {
+    QString Text; // the room as shown
+    QString RoomClassID; // rate class "A" to "G"
+    QString RoomID;
+};
+struct DoctorName {
+    QString Code;
+    QString CompleteName;
+};
+struct AdmissionRecord {
+    QString HospitalNumber;
+    QString IDNumber; // admission number
+    QDateTime AdmissionDate;
+    QDateTime DischargeDate;
+    // Invalid (the "0" of the hospital system) while the bill is open; any
+    // date closes the account for charging.
+    QDateTime BillingDate;
+    bool OkeyLab = false; // laboratory charges allowed on the account
+    RoomRecord Room;
+    AccountRecord Account;
+    DoctorName AttendingDoctor1;
+    PatientRecord Patient;
+};
+
 class IPatientSearch {
 public:
     static constexpr const char *ClassName = "MasterSearch.clsPatientSearch";
@@ -83,13 +171,46 @@ public:
 
     // The server name is passed by reference, as the component may write it.
     virtual void InitConnection(const QString &connectionString, QString &mtsServer) = 0;
+    // An admission number or a patient's name; true when one admission was
+    // found (or chosen in the component's own list) and loaded.
+    virtual bool ValidateAdmission(const QString &text) = 0;
+    virtual const AdmissionRecord &Admission() const = 0;
+    // Loads an admission by its number without a dialog.
+    virtual bool openadmission(const QString &admissionNumber) = 0;
+    // Loads the patient master record of a hospital number into PatientMaster().
+    virtual bool LoadPatient(const QString &hospitalNumber) = 0;
+    virtual const PatientRecord &PatientMaster() const = 0;
+};
+
+// A record chosen in the laboratory code search, its fields read by name:
+// kind 1 LabExamID, LabExam, SectionID, RateA to RateG; kind 2 SpecimenID,
+// Specimen; kind 3 Company, AccountNum; kind 5 ExamSpecimenID, ExamSpecimen;
+// kind 7 FormCode, Description, FormType, ValueType; kind 8 ReagentCode,
+// Reagent. Every field is empty when nothing was chosen.
+class CodeRecord {
+public:
+    CodeRecord() = default;
+    explicit CodeRecord(QVariantMap fields) : m_fields(std::move(fields)) {}
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;
+    double number(const QString &field) const;
+    bool isEmpty() const { return m_fields.isEmpty(); }
+    const QVariantMap &fields() const { return m_fields; }
+
+private:
+    QVariantMap m_fields;
 };
 
 // The laboratory code search: exams, specimens, studies, formats, reagents.
 class ILabExamSearch {
 public:
     static constexpr const char *ClassName = "LabSearchCodes.clslabexams";
+    enum Kind { Exams = 1, Specimens = 2, Companies = 3, ExamSpecimens = 5, ResultFormats = 7, Reagents = 8 };
     virtual ~ILabExamSearch() = default;
+
+    // Shows the search of the kind from the text typed, limited by the filter
+    // ("B", "C", "A", "V", "" or an exam code); returns the entry chosen.
+    virtual CodeRecord showSearchForm(int kind, const QString &text, const QString &filter) = 0;
 };
 
 // Creates the components by their class names. The real factory makes our own

@@ -2,6 +2,7 @@
 
 #include "platform/hospital/components.h"
 
+#include <QHash>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
@@ -67,25 +68,126 @@ public:
     void setConnection(db::ConnectionPtr c) override { calls << QStringLiteral("Connection"); m_connection = std::move(c); }
     db::ConnectionPtr Connection() const override { return m_connection; }
 
+    // One scripted answer of SearchListing: chosen or not, with the entry.
+    struct Answer {
+        bool chosen = false;
+        hospital::AddressEntry address;
+        hospital::DoctorEntry doctor;
+        hospital::LabExamEntry exam;
+        hospital::LabSectionEntry section;
+    };
+    static Answer section(const QString &code, const QString &name)
+    {
+        Answer a;
+        a.chosen = true;
+        a.section = {code, name};
+        return a;
+    }
+    static Answer none() { return {}; }
+
+    bool SearchListing(const QString &criteria, int kind) override
+    {
+        searches << std::make_pair(criteria, kind);
+        searchModes << m_mode;
+        const Answer a = answers.isEmpty() ? Answer() : answers.dequeue();
+        m_cancelled = !a.chosen;
+        if (a.chosen) {
+            switch (kind) {
+            case Addresses: m_address = a.address; break;
+            case Doctors: m_doctor = a.doctor; break;
+            case LaboratoryExams: m_exam = a.exam; break;
+            case LaboratorySections: m_section = a.section; break;
+            default: break;
+            }
+        }
+        return a.chosen;
+    }
+    hospital::AddressEntry AddressRecord() const override { return m_address; }
+    hospital::DoctorEntry DoctorRecord() const override { return m_doctor; }
+    hospital::LabExamEntry LABExamRecord() const override { return m_exam; }
+    hospital::LabSectionEntry LABSectionRecord() const override { return m_section; }
+    bool Cancelled() const override { return m_cancelled; }
+
     QStringList calls;
+    QQueue<Answer> answers;
+    QList<std::pair<QString, int>> searches; // criteria, kind
+    QList<bool> searchModes;                 // SearchMode at each search
 
 private:
     QString m_mts;
     QString m_company;
     bool m_mode = false;
+    bool m_cancelled = false;
     db::ConnectionPtr m_connection;
+    hospital::AddressEntry m_address;
+    hospital::DoctorEntry m_doctor;
+    hospital::LabExamEntry m_exam;
+    hospital::LabSectionEntry m_section;
 };
 
+// Admissions and patients by number; ValidateAdmission finds an admission by
+// its number, or takes the next scripted choice for any other text.
 class FakePatientSearch : public hospital::IPatientSearch {
 public:
     void InitConnection(const QString &connectionString, QString &mtsServer) override
     {
         initCalls << QStringList{connectionString, mtsServer};
     }
+    bool ValidateAdmission(const QString &text) override
+    {
+        validated << text;
+        if (admissions.contains(text.trimmed()))
+            return load(admissions.value(text.trimmed()));
+        if (!choices.isEmpty()) {
+            const QString pick = choices.dequeue();
+            if (admissions.contains(pick))
+                return load(admissions.value(pick));
+        }
+        return false;
+    }
+    const hospital::AdmissionRecord &Admission() const override { return m_admission; }
+    bool openadmission(const QString &number) override
+    {
+        opened << number;
+        return admissions.contains(number.trimmed()) && load(admissions.value(number.trimmed()));
+    }
+    bool LoadPatient(const QString &hospitalNumber) override
+    {
+        if (!patients.contains(hospitalNumber.trimmed()))
+            return false;
+        m_patient = patients.value(hospitalNumber.trimmed());
+        return true;
+    }
+    const hospital::PatientRecord &PatientMaster() const override { return m_patient; }
+
     QList<QStringList> initCalls;
+    QHash<QString, hospital::AdmissionRecord> admissions; // by admission number
+    QHash<QString, hospital::PatientRecord> patients;     // by hospital number
+    QQueue<QString> choices; // admission numbers picked in the component's list
+    QStringList validated;
+    QStringList opened;
+
+private:
+    bool load(const hospital::AdmissionRecord &a)
+    {
+        m_admission = a;
+        return true;
+    }
+    hospital::AdmissionRecord m_admission;
+    hospital::PatientRecord m_patient;
 };
 
-class FakeLabExamSearch : public hospital::ILabExamSearch {};
+// Hands back scripted records; an empty record when the script is empty.
+class FakeLabExamSearch : public hospital::ILabExamSearch {
+public:
+    hospital::CodeRecord showSearchForm(int kind, const QString &text, const QString &filter) override
+    {
+        calls << QStringList{QString::number(kind), text, filter};
+        return records.isEmpty() ? hospital::CodeRecord() : records.dequeue();
+    }
+    QQueue<hospital::CodeRecord> records;
+    QList<QStringList> calls; // kind, text, filter
+};
 
 // Answers the password prompt from a script; records each use.
 class FakeUserRightsPrompt : public hospital::IUserRightsPrompt {
