@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -33,6 +34,21 @@ namespace {
 constexpr int twips(int t) { return t / 15; }
 
 frmLABMain *g_current = nullptr;
+
+// A title that shows the group's caption as the group button does: the "&"
+// marks the access key, it is not printed.
+class MnemonicLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), text(), foregroundRole());
+    }
+};
 
 const char *const groupCaptions[frmLABMain::GroupCount] = {
     "&Data Entry", "&File Maintenance", "&Results", "Re&ports", "Laboratory &Build Files",
@@ -137,6 +153,7 @@ frmLABMain::frmLABMain(QWidget *parent) : QMainWindow(parent)
     central->setStyleSheet(QStringLiteral("QWidget#mainArea { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
                                           "stop:0 #f4f8fc, stop:1 #d6e6f4); }"));
     setCentralWidget(central);
+    central->installEventFilter(this);
 
     buildSidePanel();
 
@@ -145,7 +162,7 @@ frmLABMain::frmLABMain(QWidget *parent) : QMainWindow(parent)
     imgTitle = new QLabel(central);
     imgTitle->setObjectName(QStringLiteral("imgTitle"));
     imgTitle->setFixedSize(40, 40);
-    lblTitle = new QLabel(central);
+    lblTitle = new MnemonicLabel(central);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont titleFont(QStringLiteral("Arial"), 16, QFont::Bold);
     lblTitle->setFont(titleFont);
@@ -542,6 +559,8 @@ void frmLABMain::Form_Load()
     tmrButton->start();
     tmrText->start();
     tmrNoticeBtn->start();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -669,7 +688,9 @@ void frmLABMain::fillSidePanel(int group)
             QFont f = l->font();
             f.setFamily(QStringLiteral("MS Sans Serif"));
             l->setFont(f);
-            l->setGeometry(first->x(), t + twips(450) * i, first->width(), twips(405));
+            // Two lines of the long captions fit under each other.
+            l->setGeometry(first->x(), t + twips(450) * i, first->width(),
+                           qMax(twips(405), 2 * l->fontMetrics().lineSpacing()));
             l->setText(QString::fromLatin1(items.at(i).caption));
             l->setToolTip(QString::fromLatin1(items.at(i).tooltip));
             l->setVisible(true);
@@ -966,6 +987,11 @@ void frmLABMain::closeEvent(QCloseEvent *event)
 void frmLABMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    layoutArea();
+}
+
+void frmLABMain::layoutArea()
+{
     QWidget *area = centralWidget();
     picMainMenu->setGeometry(0, 0, picMainMenu->width(), area->height());
     const int left = picMainMenu->width() + 16;
@@ -981,6 +1007,8 @@ void frmLABMain::resizeEvent(QResizeEvent *event)
 
 bool frmLABMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layoutArea(); // the central area gets its size after the window's
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseMove:
@@ -1007,6 +1035,7 @@ void frmLABMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_activatedOnce) {
         m_activatedOnce = true;
+        activateWindow();
         Form_Activate(); // the first activation follows the load
     }
 }

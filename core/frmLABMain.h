@@ -117,6 +117,7 @@ private:
         bool denyShows = false; // a refusal says "Access denied!"
     };
     void buildSidePanel();
+    void layoutArea();
     void buildMenus();
     void buildTable();
     void arrangeGroupButtons(int group);

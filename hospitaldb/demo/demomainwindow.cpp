@@ -115,7 +115,7 @@ void addMainWindowData(db::Connection &c)
     int number = 1;
     const QDateTime filed = QDateTime::currentDateTime().addSecs(-3600);
     for (int p = 0; p < admitted.recordCount(); ++p) {
-        const bool bloodBank = p >= 5;
+        const bool bloodBank = p % 3 == 2; // every third patient waits for the blood bank
         const db::Recordset &exams = bloodBank ? bloodExams : labExams;
         if (exams.isEmpty())
             continue;

@@ -171,7 +171,7 @@ private slots:
     void pickerChoosesATrimmedSection()
     {
         startSession(QStringLiteral("A"), QStringLiteral("SAT"));
-        m_first->call(QStringLiteral("Lab_GetUserRights"), {QStringLiteral("SAT")}); // exists
+        core::session().UserStationCode = QStringLiteral("SAT");
         core::frmLabMenu picker;
         picker.Form_Load();
         auto *model = qobject_cast<QStandardItemModel *>(picker.grdLabSections->model());

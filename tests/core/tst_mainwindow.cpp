@@ -88,7 +88,7 @@ class tst_MainWindow : public QObject {
     {
         m_connection->execute(QStringLiteral("INSERT INTO Laboratory..tbLabNurseRequest (RequestNum, IdNum, HospNum, "
                                              "DepartmentCode, ItemID, RequestDate, Status) "
-                                             "VALUES (?, '1001', 'H1', ?, 'CBC', '2026-12-21 08:00:00', 'X')"),
+                                             "VALUES (?, '2500101', '100001', ?, '1', '2026-12-21 08:00:00', 'X')"),
                               {number, department});
     }
 
@@ -595,6 +595,46 @@ private slots:
         QVERIFY(!core::session().PatientMasterSearch);
     }
 
+    void resultsVerification_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("withResults");
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("prompt cancelled") << true << false << QStringList{"frmDateEntry"} << "";
+        QTest::newRow("nothing to verify") << false << false << QStringList{"frmDateEntry"} << "No Result Entries Found!";
+        QTest::newRow("entries waiting") << false << true << QStringList{"frmDateEntry", "frmResultVerification"} << "";
+    }
+    void resultsVerification()
+    {
+        QFETCH(bool, cancelled);
+        QFETCH(bool, withResults);
+        QFETCH(QStringList, screens);
+        QFETCH(QString, message);
+        m_connection->execute(QStringLiteral("DELETE FROM Laboratory..tbLabMaster"));
+        if (withResults)
+            m_connection->execute(QStringLiteral(
+                "INSERT INTO Laboratory..tbLabMaster (HospNum, IdNum, ExamID, RefNum, RequestDate, Status, ResultDate) "
+                "SELECT '100001', '2500101', MIN(LabExamID), 'C1L', '2026-12-01 08:00:00', 'W', '2026-12-02 09:00:00' "
+                "FROM Build_File..tbCoLabExam WHERE SectionID = '1'"));
+        login(QStringLiteral("J"));
+        openWindow();
+        m_main->cmdMainMenu_Click(core::frmLABMain::Results);
+        m_screens->respond(QStringLiteral("frmDateEntry"), [cancelled](const ScreenRequest &) {
+            core::session().ReportDateFrom = cancelled ? QStringLiteral("CANCEL") : QStringLiteral("12/01/2026");
+            core::session().ReportDateTo = QStringLiteral("12/31/2026");
+            return ui::ScreenResult{true, {}};
+        });
+        core::session().CurrentSectionCode = QStringLiteral("1");
+        m_components->codeSearch->answers.enqueue(FakeCodeSearch::none()); // keeps the previous section
+        m_main->DispatchMenuItem(1);
+        QCOMPARE(m_screens->names(), screens);
+        QCOMPARE(m_messages->last(), message);
+        if (!message.isEmpty())
+            QCOMPARE(m_messages->shown.last().title, QStringLiteral("Results Verification"));
+        QCOMPARE(core::session().CurrentSectionCode, QStringLiteral("1"));
+    }
+
     void pendingListGetsTheOpenResult()
     {
         setWorkstation(QStringLiteral("B"), QStringLiteral("N"));
@@ -607,7 +647,7 @@ private slots:
             return ui::ScreenResult{true, {}};
         });
         m_main->cmdCommunication_Click();
-        QCOMPARE(m_screens->names().last(), QStringLiteral("frmPendingList"));
+        QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmPendingList")});
         QCOMPARE(m_screens->requests.last().property(QStringLiteral("BBKPending")), QVariant(true));
         QVERIFY(rowsSeen >= 1);
     }
