@@ -3,10 +3,14 @@
 namespace hospitaldb::procs {
 
 void registerMainWindow(db::ProcedureRegistry &registry);
+void registerCharging(db::ProcedureRegistry &registry);
+void registerCore(db::ProcedureRegistry &registry);
 
 void registerAll(db::ProcedureRegistry &registry)
 {
     registerMainWindow(registry);
+    registerCharging(registry);
+    registerCore(registry);
 }
 
 } // namespace hospitaldb::procs

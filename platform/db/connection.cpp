@@ -273,7 +273,7 @@ Recordset Connection::call(const QString &procedure, const QVariantList &args)
         throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(def->name));
     QVariantList full = args;
     for (qsizetype i = args.size(); i < def->params.size(); ++i) {
-        if (!def->defaults.at(i).isValid())
+        if (def->required.at(i))
             throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '@%2', which was not supplied.")
                               .arg(def->name, def->params.at(i)));
         full << def->defaults.at(i);

@@ -47,6 +47,11 @@ QString lockForUpdate(Dialect d)
 
 QVariant bindValue(Dialect d, const QVariant &value)
 {
+    // Text is text: an empty QString that happens to be null is still the
+    // empty text the screen meant, not a database Null. A Null is bound
+    // with an invalid QVariant.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
     if (d != Dialect::SQLite || value.isNull())
         return value;
     switch (value.typeId()) {

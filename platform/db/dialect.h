@@ -24,7 +24,8 @@ QString beginWrite(Dialect d);
 QString lockForUpdate(Dialect d);
 
 // Values bound to statements: SQLite keeps dates as text, written the way its
-// own date functions write them, so that comparisons in SQL work.
+// own date functions write them, so that comparisons in SQL work. Any text
+// binds as text, the empty text included; an invalid QVariant binds Null.
 QVariant bindValue(Dialect d, const QVariant &value);
 
 // The server's own clock, as a SELECT expression.

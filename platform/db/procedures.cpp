@@ -74,15 +74,15 @@ void ProcedureRegistry::add(const QString &name, const QStringList &params, Acce
             Q_ASSERT_X(!sawDefault, "ProcedureRegistry::add", "required parameter after a default");
             def.params << p.trimmed();
             def.defaults << QVariant();
+            def.required << true;
         } else {
             sawDefault = true;
             def.params << p.left(eq).trimmed();
             QString v = p.mid(eq + 1).trimmed();
             if (v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))
                 v = v.mid(1, v.size() - 2);
-            def.defaults << (v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
-                                 ? QVariant(QMetaType(QMetaType::QString))
-                                 : QVariant(v));
+            def.defaults << (v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QVariant() : QVariant(v));
+            def.required << false;
         }
     }
     const QString key = normalise(name);

@@ -55,7 +55,8 @@ enum class Access { Reads, Writes };
 struct ProcedureDefinition {
     QString name;
     QStringList params;   // parameter names, in order
-    QVariantList defaults; // per parameter; an invalid QVariant means required
+    QVariantList defaults; // per parameter; an invalid QVariant is a Null default
+    QList<bool> required;  // per parameter: the caller must give it
     Access access = Access::Reads;
     ProcedureBody body;
 };

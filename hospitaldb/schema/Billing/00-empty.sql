@@ -1,1 +1,0 @@
--- The tables of Billing come with the subsystems that use them.

@@ -1,1 +1,0 @@
--- The tables of Radiology come with the subsystems that use them.

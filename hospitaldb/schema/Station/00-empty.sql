@@ -1,1 +1,0 @@
--- The tables of Station come with the subsystems that use them.
