@@ -959,10 +959,13 @@ bool CellGrid::eventFilter(QObject *watched, QEvent *event)
 
 bool CellGrid::focusNextPrevChild(bool next)
 {
-    if (hasFocus() && isVisible()) {
+    if (isVisible() && (hasFocus() || isEditing())) {
         QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab,
                       next ? Qt::NoModifier : Qt::ShiftModifier);
-        handleGridKey(&tab);
+        if (!isEditing())
+            handleGridKey(&tab);
+        else if (!handleEditorKey(&tab))
+            QAbstractScrollArea::focusNextPrevChild(next);
         return true;
     }
     return QAbstractScrollArea::focusNextPrevChild(next);

@@ -57,7 +57,7 @@ void ctlGrid::setFixedCols(int cols) { setFixedColCount(cols); }
 
 QString ctlGrid::CellText() const { return cellText(currentRow(), currentCol()); }
 
-QString ctlGrid::Get_CellText(int row, int col) const { return cellText(row, col); }
+QString ctlGrid::Get_CellText(int row, int col) const { return cells().text(row, col); }
 
 void ctlGrid::Set_CellText(int row, int col, const QVariant &value) { setCellText(row, col, plainNumber(value)); }
 

@@ -48,6 +48,7 @@ public:
 
     // The text of the current cell, as typed while it is being edited.
     QString CellText() const;
+    // The text of a cell as last written or committed.
     QString Get_CellText(int row, int col) const override;
     // A text, or a number that the grid writes as plain decimal text.
     void Set_CellText(int row, int col, const QVariant &value);
