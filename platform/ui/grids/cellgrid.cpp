@@ -569,7 +569,7 @@ QRect CellGrid::cellRect(int row, int col) const
         const QRect r(header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
         return QRect(header->mapTo(this, r.topLeft()), r.size());
     }
-    const QRect r = visualRect(m_model->index(row - h, col));
+    const QRect r(columnViewportPosition(col), rowViewportPosition(row - h), columnWidth(col), rowHeight(row - h));
     return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
 }
 
