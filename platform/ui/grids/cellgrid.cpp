@@ -385,7 +385,7 @@ void CellGrid::bindResult(const db::Recordset &result)
     if (isEditing())
         cancelEdit();
     m_model->beginReset();
-    m_store.bind(result, m_fixedRows > 0 ? 1 : 0, m_fixedCols);
+    m_store.bind(result, m_fixedRows, m_fixedCols);
     m_rowHeights.clear();
     m_model->endReset();
     const int rows = m_store.rows();

@@ -89,11 +89,6 @@ public:
     void setGridOption2(bool on) { m_gridOption2 = on; }
     void SetColumnOption(int option, int value);
 
-    // For tests and screens: the items of a drop-down column.
-    QStringList ColumnItems(int col) const { return columnItems(col); }
-    bool IsColumnLocked(int col) const { return columnLocked(col); }
-    int ColumnWidth(int col) const { return columnWidthTwips(col); }
-
 signals:
     void Event9_CellEntered();  // event 9: the user made a cell current
     void Event11_LineMarked();  // event 11: a double click on a line's fixed cell

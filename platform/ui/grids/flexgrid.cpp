@@ -141,7 +141,6 @@ bool FlexGrid::ColIsVisible(int col) const
 }
 
 int FlexGrid::RowPos(int row) const { return pixelsToTwips(cellRect(row, qMax(0, currentCol())).top()); }
-int FlexGrid::ColPos(int col) const { return pixelsToTwips(cellRect(qMax(0, currentRow()), col).left()); }
 int FlexGrid::CellLeft() const { return pixelsToTwips(cellRect(currentRow(), currentCol()).left()); }
 int FlexGrid::CellTop() const { return pixelsToTwips(cellRect(currentRow(), currentCol()).top()); }
 int FlexGrid::CellWidth() const { return pixelsToTwips(cellRect(currentRow(), currentCol()).width()); }

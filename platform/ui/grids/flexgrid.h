@@ -67,7 +67,6 @@ public:
     bool ColIsVisible(int col) const;
     // Positions in twips from the grid's top left corner.
     int RowPos(int row) const;
-    int ColPos(int col) const;
     int CellLeft() const;
     int CellTop() const;
     int CellWidth() const;

@@ -23,7 +23,6 @@ public:
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
     void LockColumn(int col, bool locked);
-    bool IsColumnLocked(int col) const { return columnLocked(col); }
     // Empties every cell, headings included; the size stays.
     void ClearGrid();
     QString FormatString() const { return m_formatString; }

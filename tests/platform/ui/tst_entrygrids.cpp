@@ -149,8 +149,13 @@ private slots:
         QVERIFY(s.grid->CellText(1, 4).isEmpty());
         QVERIFY(s.grid->CellText(0, 4).isEmpty());
         // Locks and widths belong to the layout, not to the cells.
-        QVERIFY(s.grid->IsColumnLocked(0));
         QCOMPARE(s.grid->ColWidth(1), 0);
+        QVERIFY(s.show());
+        s.grid->setRow(1);
+        s.grid->setCol(3);
+        QTest::keyClicks(s.grid, QStringLiteral("X"));
+        QTest::keyClick(s.grid, Qt::Key_Return);
+        QVERIFY(s.grid->CellText(1, 3).isEmpty());
     }
 
     void gridEntryHeadingFormatAndRowRemoval()

@@ -1,5 +1,6 @@
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/grids/keycodes.h"
+#include "platform/ui/grids/twips.h"
 #include "tests/support/testmain.h"
 
 #include <QComboBox>
@@ -254,7 +255,6 @@ private slots:
     void dropDownColumnOffersItsItems()
     {
         EntryScreen s;
-        QCOMPARE(s.grid->ColumnItems(3), (QStringList{QStringLiteral("ROUTINE"), QStringLiteral("STAT")}));
         QVERIFY(s.show());
         s.grid->setCol(3);
         QTest::keyClick(s.grid, Qt::Key_F4);
@@ -485,9 +485,18 @@ private slots:
         QCOMPARE(s.grid->Rows(), 2);
         QVERIFY(s.grid->Get_CellText(1, 1).isEmpty());
         QVERIFY(s.grid->Get_CellText(0, 1).isEmpty());
-        // Column settings outlive the refresh.
-        QVERIFY(s.grid->IsColumnLocked(2));
-        QCOMPARE(s.grid->ColumnWidth(2), 4700);
+        // Column settings outlive the refresh: widths, locks, editors.
+        QCOMPARE(s.grid->columnWidth(2), ui::twipsToPixels(4700));
+        QVERIFY(s.grid->isColumnHidden(4));
+        QVERIFY(s.show());
+        s.grid->setCol(2);
+        QTest::keyClicks(s.grid, QStringLiteral("x"));
+        QTest::keyClick(s.grid, Qt::Key_Return);
+        QVERIFY(s.grid->Get_CellText(1, 2).isEmpty());
+        s.grid->setCol(3);
+        QTest::keyClick(s.grid, Qt::Key_S);
+        QTest::keyClick(s.grid, Qt::Key_Return);
+        QCOMPARE(s.grid->Get_CellText(1, 3), QStringLiteral("STAT"));
     }
 
     void doubleClickOnALinesFixedCellMarksIt()
