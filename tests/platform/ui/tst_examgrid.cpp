@@ -126,6 +126,74 @@ private slots:
         QVERIFY(s.grid->Get_CellText(2, 1).isEmpty());
     }
 
+    void aClerkEntersAWholeRequestWithoutTheMouse()
+    {
+        EntryScreen s;
+        // A screen that fills a line from its code and takes the specimen
+        // from the type, as the request-entry screens do.
+        QObject::connect(s.grid, &ctlGrid::Event14_Key, s.grid, [&s](int &key) {
+            if (key != ui::keys::Enter)
+                return;
+            ctlGrid *g = s.grid;
+            const int row = g->Row();
+            if (g->Col() == 1) {
+                g->Set_CellText(row, 2, QStringLiteral("EXAM ") + g->Get_CellText(row, 1));
+                g->Set_CellText(row, 6, 1);
+                g->Set_CellText(row, 9, QStringLiteral("150.00"));
+                g->setCol(1);
+            } else if (g->Col() == 3) {
+                g->Set_CellText(row, 5, QStringLiteral("Blood"));
+                g->setCol(5);
+            }
+        });
+        QVERIFY(s.show());
+        auto type = [](const QString &text) {
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(w);
+            QTest::keyClicks(w, text);
+        };
+        auto press = [](Qt::Key key) {
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(w);
+            QTest::keyClick(w, key);
+        };
+        type(QStringLiteral("1001"));
+        QVERIFY(QApplication::focusWidget() != s.grid); // typing went into the cell's editor
+        press(Qt::Key_Return);
+        QCOMPARE(s.grid->Col(), 3);
+        type(QStringLiteral("S"));
+        press(Qt::Key_Return);
+        QCOMPARE(s.grid->Row(), 2); // on to the entry line
+        QCOMPARE(s.grid->Col(), 1);
+        type(QStringLiteral("1002"));
+        press(Qt::Key_Return);
+        type(QStringLiteral("R"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Tab);
+        QVERIFY(s.next->hasFocus());
+
+        QCOMPARE(s.grid->Rows(), 4);
+        QCOMPARE(s.grid->Get_CellText(1, 1), QStringLiteral("1001"));
+        QCOMPARE(s.grid->Get_CellText(1, 3), QStringLiteral("STAT"));
+        QCOMPARE(s.grid->Get_CellText(1, 5), QStringLiteral("Blood"));
+        QCOMPARE(s.grid->Get_CellText(2, 2), QStringLiteral("EXAM 1002"));
+        QCOMPARE(s.grid->Get_CellText(2, 3), QStringLiteral("ROUTINE"));
+        QVERIFY(s.grid->Get_CellText(3, 1).isEmpty());
+        QCOMPARE(s.grid->ColumnSum(9, 1, s.grid->Rows() - 1), 300.0);
+    }
+
+    void leavingTheCellKeepsTheTyping()
+    {
+        EntryScreen s;
+        QVERIFY(s.show());
+        QTest::keyClicks(s.grid, QStringLiteral("1001"));
+        s.next->setFocus(); // as a click on the button would
+        QCOMPARE(s.grid->Get_CellText(1, 1), QStringLiteral("1001"));
+        QCOMPARE(s.grid->Rows(), 3);
+        QCOMPARE(s.events.filter(QRegularExpression(QStringLiteral("^13@"))).size(), 1);
+        QVERIFY(s.next->hasFocus());
+    }
+
     void lookUpKeyRaisesTheLookUpEventAndMovesOn_data()
     {
         QTest::addColumn<int>("lookupKey");
