@@ -205,7 +205,7 @@ CellGrid::CellGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int section) {
         m_mouseRow = 0;
         m_mouseCol = section;
