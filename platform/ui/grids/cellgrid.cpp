@@ -158,7 +158,7 @@ public:
         const QString text = m_grid->displayText(row, col);
         if (!text.isEmpty()) {
             QFont f = option.font;
-            if (style && style->bold)
+            if ((style && style->bold) || (!fixed && m_grid->isBoldColumn(col)))
                 f.setBold(true);
             painter->setFont(f);
             QColor fore = pal.color(QPalette::Text);

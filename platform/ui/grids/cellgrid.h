@@ -36,6 +36,7 @@ public:
     int headingRows() const { return m_store.rows() > 0 && m_fixedRows > 0 ? 1 : 0; }
     bool showsCurrentCell() const { return m_showCurrent; }
     bool highlightsSelection() const { return m_highlightSelection; }
+    bool isBoldColumn(int col) const { return col >= 0 && col < m_columns.size() && m_columns.at(col).bold; }
 
 protected:
     enum class MoveBy { Program, User };

@@ -95,7 +95,6 @@ void ctlGrid::SetColumnFormat(int col, int code)
 {
     if (col < 0)
         return;
-    m_formats.insert(col, code);
     setColumnRightAligned(col, code == 4 || code == 100);
     setColumnBold(col, code == 100);
 }
@@ -115,7 +114,12 @@ void ctlGrid::RefreshGrid()
     setCurrentCell(row, col, MoveBy::Program);
 }
 
-void ctlGrid::SetColumnOption(int option, int value) { m_columnOptions.append({option, value}); }
+void ctlGrid::SetColumnOption(int option, int value)
+{
+    // Accepted as the screens call it; the grid needs no per-column option.
+    Q_UNUSED(option)
+    Q_UNUSED(value)
+}
 
 bool ctlGrid::isLookupCell(int row, int col) const
 {

@@ -113,14 +113,12 @@ private:
     void moveOnOrLeave();
 
     QVector<int> m_editorKinds;
-    QHash<int, int> m_formats;
     int m_maxRows = 0;
     int m_lookupKey = 112;
     int m_escapeKey = 27;
     QPointer<QWidget> m_nextControl;
     bool m_gridOption = false;
     bool m_gridOption2 = false;
-    QList<std::pair<int, int>> m_columnOptions;
 };
 
 } // namespace QMGrid
