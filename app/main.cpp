@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +14,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Laboratory"));
     QApplication::setOrganizationName(QStringLiteral("HospitalSystem"));
     QApplication::setApplicationDisplayName(ui::applicationTitle());
+    // The screens name the fonts of the workstations they were drawn for.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
 
     try {
         const db::ConnectionSettings connection = app::connectionFromSettings();

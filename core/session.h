@@ -30,6 +30,29 @@ struct Session {
 
     // The station of a user whose station is not a laboratory station.
     QString UserStationCode;
+    // The section chosen in the section picker; kept for the rest of the run.
+    QString MenuSectionCode;
+    // The section of random result entry, results verification and the
+    // turnaround and census reports: the last one chosen.
+    QString CurrentSectionCode;
+    // True from the cancellation item until the next item is dispatched.
+    bool CancellationMode = false;
+
+    // Set by the main window on each activation from the workstation's
+    // settings row.
+    QString WorkstationUserName;
+    QString DepartmentCode; // "LB" or "BBK"; empty until a settings row is found
+    // The user holds right F or J; computed at load and after each unlock.
+    bool ClerkMode = false;
+
+    // The date range left by the date prompt, or "CANCEL".
+    QString ReportDateFrom;
+    QString ReportDateTo;
+
+    // Flags of the patient lookup window.
+    bool DialogAccepted = false;
+    bool DisplayerSearchEnabled = false;
+    bool DisplayerForLedger = false;
 
     // Held from the login to the end: a second copy is refused.
     std::unique_ptr<settings::SingleInstance> RunningCopy;

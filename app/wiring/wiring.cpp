@@ -1,6 +1,10 @@
 #include "app/wiring/wiring.h"
 
+#include "core/frmLABMain.h"
+#include "core/frmLabMenu.h"
+#include "core/frmStandBy.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/ui/screenhost.h"
 #include "platform/settings/settings.h"
 
 namespace app {
@@ -19,6 +23,10 @@ Wiring::~Wiring() { hospital::setComponentFactory(nullptr); }
 
 void registerScreens()
 {
+    ui::ScreenRegistry &r = ui::ScreenRegistry::instance();
+    r.add<core::frmLABMain>(QStringLiteral("frmLABMain"));
+    r.add<core::frmLabMenu>(QStringLiteral("frmLabMenu"));
+    r.add<core::frmStandBy>(QStringLiteral("frmStandBy"));
 }
 
 db::ConnectionSettings connectionFromSettings()

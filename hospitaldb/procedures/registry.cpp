@@ -2,9 +2,11 @@
 
 namespace hospitaldb::procs {
 
+void registerMainWindow(db::ProcedureRegistry &registry);
+
 void registerAll(db::ProcedureRegistry &registry)
 {
-    Q_UNUSED(registry);
+    registerMainWindow(registry);
 }
 
 } // namespace hospitaldb::procs

@@ -17,6 +17,7 @@ QtMessageHandler g_previous = nullptr;
 void filterPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.contains(QLatin1String("does not support propagateSizeHints"))
+        || message.contains(QLatin1String("This plugin does not support"))
         || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
         return;
     if (g_previous)

@@ -1,0 +1,219 @@
+#include "core/frmLABMain.h"
+#include "core/frmLabMenu.h"
+#include "core/frmStandBy.h"
+#include "core/session.h"
+#include "tests/support/doubles.h"
+#include "tests/support/fixture.h"
+#include "tests/support/scripted.h"
+#include "tests/support/testmain.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using namespace testsupport;
+
+class tst_LockScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    db::ConnectionPtr m_first;
+    db::ConnectionPtr m_second;
+    std::unique_ptr<FakeComponents> m_components;
+    std::unique_ptr<ScriptedScreens> m_screens;
+    std::unique_ptr<ScriptedMessages> m_messages;
+
+    void startSession(const QString &rights, const QString &station = QStringLiteral("3"))
+    {
+        LoginScript script;
+        script.rights = rights;
+        script.station = station;
+        script.connection = m_first;
+        script.initial = QStringLiteral("OLD");
+        auto user = std::make_shared<FakeCurrentUser>(script);
+        user->ShowMain();
+        core::Session &s = core::session();
+        s.CurrentUser = user;
+        s.LabConnection = m_first;
+        s.CodeLookup = m_components->codeSearch;
+        s.PatientMasterSearch = m_components->patientSearch;
+        s.UserRightsPrompt = m_components->rightsPrompt;
+        s.ClerkMode = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
+    }
+
+    LoginScript nextLogin(bool connected, const QString &rights, const QString &station = QStringLiteral("3"))
+    {
+        LoginScript s;
+        s.connected = connected;
+        s.rights = rights;
+        s.station = station;
+        s.connection = m_second;
+        s.initial = QStringLiteral("NEW");
+        return s;
+    }
+
+private slots:
+    void initTestCase() { m_db = std::make_unique<TestDatabase>(true); }
+    void init()
+    {
+        core::resetSession();
+        m_first = m_db->open();
+        m_second = m_db->open();
+        m_components = std::make_unique<FakeComponents>();
+        m_screens = std::make_unique<ScriptedScreens>();
+        m_messages = std::make_unique<ScriptedMessages>();
+    }
+    void cleanup()
+    {
+        core::resetSession();
+        m_messages.reset();
+        m_screens.reset();
+        m_components.reset();
+        m_first.reset();
+        m_second.reset();
+    }
+
+    void failedUnlockKeepsTheLockedSession()
+    {
+        startSession(QStringLiteral("AF"));
+        const auto before = core::session().CurrentUser;
+        m_components->logins.enqueue(nextLogin(false, QStringLiteral("A")));
+        core::frmStandBy lock;
+        lock.cmdOK_Click();
+        QVERIFY(!lock.unlocked());
+        QVERIFY(core::session().CurrentUser == before);
+        QVERIFY(core::session().LabConnection == m_first);
+        QVERIFY(core::session().CurrentUser->Connected());
+        QVERIFY(m_messages->shown.isEmpty());
+        // Nothing but a new login closes it.
+        QVERIFY(!lock.close());
+    }
+
+    void unlockReplacesUserAndConnection_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("clerk");
+        QTest::newRow("clerk to technologist") << "AF" << "ACD" << false;
+        QTest::newRow("technologist to clerk") << "ACD" << "J" << true;
+    }
+    void unlockReplacesUserAndConnection()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, clerk);
+        startSession(before);
+        m_components->logins.enqueue(nextLogin(true, after));
+        core::frmStandBy lock;
+        lock.cmdOK_Click();
+        QVERIFY(lock.unlocked());
+        core::Session &s = core::session();
+        QCOMPARE(s.CurrentUser->PasswordDeptCode(), QStringLiteral("3"));
+        QVERIFY(s.LabConnection == m_second);
+        QVERIFY(s.CurrentUser->SQLConnection() == m_second);
+        QCOMPARE(s.LabConnection->DefaultDatabase(), QStringLiteral("LABORATORY"));
+        QCOMPARE(s.LabConnection->CommandTimeout(), 120);
+        QCOMPARE(s.ClerkMode, clerk);
+        // The components keep what start-up gave them.
+        QVERIFY(s.CodeLookup == m_components->codeSearch);
+    }
+
+    void unlockLeavesTheBuildFilesGroup()
+    {
+        startSession(QStringLiteral("A"));
+        core::frmLABMain main;
+        main.Form_Load();
+        m_components->rightsPrompt->answers.enqueue(true);
+        main.cmdMainMenu_Click(core::frmLABMain::BuildFiles);
+        QCOMPARE(main.currentGroup(), int(core::frmLABMain::BuildFiles));
+        m_components->logins.enqueue(nextLogin(true, QStringLiteral("A")));
+        core::frmStandBy lock;
+        lock.cmdOK_Click();
+        QCOMPARE(main.currentGroup(), int(core::frmLABMain::DataEntry));
+        QCOMPARE(m_components->rightsPrompt->uses.size(), 1); // going back asked nothing
+        m_components->rightsPrompt->answers.enqueue(false);
+        main.cmdMainMenu_Click(core::frmLABMain::BuildFiles);
+        QCOMPARE(m_components->rightsPrompt->uses.size(), 2); // the new user is asked
+    }
+
+    void lockItemOpensThePickerForOtherStations_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QStringList>("screens");
+        QTest::newRow("laboratory station") << "ALL" << QStringList{"frmStandBy"};
+        QTest::newRow("satellite station") << "SAT" << QStringList{"frmStandBy", "frmLabMenu"};
+    }
+    void lockItemOpensThePickerForOtherStations()
+    {
+        QFETCH(QString, station);
+        QFETCH(QStringList, screens);
+        startSession(QStringLiteral("A"), QStringLiteral("SAT"));
+        core::session().MenuSectionCode = QStringLiteral("URI");
+        core::frmLABMain main;
+        main.Form_Load();
+        m_screens->respond(QStringLiteral("frmStandBy"), [&](const ScreenRequest &) {
+            m_components->logins.enqueue(nextLogin(true, QStringLiteral("A"), station));
+            core::frmStandBy lock;
+            lock.cmdOK_Click();
+            return ui::ScreenResult{true, {}};
+        });
+        main.mnuLock_Click();
+        QCOMPARE(m_screens->names(), screens);
+        if (screens.size() > 1) {
+            QVERIFY(!m_screens->requests.last().modal);
+            QCOMPARE(core::session().UserStationCode, station);
+        }
+        QCOMPARE(core::session().MenuSectionCode, QStringLiteral("URI"));
+        QCOMPARE(main.sBarPanel1->text().left(3), QStringLiteral("NEW"));
+    }
+
+    void pickerChoosesATrimmedSection()
+    {
+        startSession(QStringLiteral("A"), QStringLiteral("SAT"));
+        core::session().UserStationCode = QStringLiteral("SAT");
+        core::frmLabMenu picker;
+        picker.Form_Load();
+        auto *model = qobject_cast<QStandardItemModel *>(picker.grdLabSections->model());
+        QVERIFY(model->rowCount() > 0);
+        // A code stored with blanks around it is taken without them.
+        model->item(0, 0)->setText(QStringLiteral(" HEM  "));
+        picker.grdLabSections->setCurrentIndex(model->index(0, 1));
+        picker.grdLabSections_Choose();
+        QCOMPARE(core::session().MenuSectionCode, QStringLiteral("HEM"));
+        QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmLABMain")});
+    }
+
+    void pickerEscape()
+    {
+        startSession(QStringLiteral("A"), QStringLiteral("SAT"));
+        core::session().MenuSectionCode = QStringLiteral("URI");
+        core::frmLabMenu picker;
+        picker.show();
+        picker.Form_Load();
+        // In the grid, Esc does nothing.
+        QTest::keyClick(picker.grdLabSections, Qt::Key_Escape);
+        QVERIFY(picker.isVisible());
+        // On the picker itself it leaves without a choice.
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(core::session().MenuSectionCode, QStringLiteral("URI"));
+        QVERIFY(m_screens->requests.isEmpty());
+    }
+
+    void emptyPickerGivesAnEmptySection()
+    {
+        startSession(QStringLiteral("A"), QStringLiteral("NOSUCHSTATION"));
+        core::session().UserStationCode = QStringLiteral("NOSUCHSTATION");
+        core::session().MenuSectionCode = QStringLiteral("URI");
+        core::frmLabMenu picker;
+        picker.show();
+        picker.Form_Load();
+        QTest::keyClick(picker.grdLabSections, Qt::Key_Return);
+        QCOMPARE(core::session().MenuSectionCode, QString());
+        QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmLABMain")});
+    }
+};
+
+LAB_TEST_MAIN(tst_LockScreen)
+#include "tst_lockscreen.moc"
