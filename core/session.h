@@ -49,6 +49,9 @@ struct Session {
     QString ReportDateFrom;
     QString ReportDateTo;
 
+    // The answer of the last charge-slip number search.
+    QString SelectedRefNum;
+
     // Flags of the patient lookup window.
     bool DialogAccepted = false;
     bool DisplayerSearchEnabled = false;

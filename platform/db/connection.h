@@ -84,6 +84,8 @@ public:
 
     QSqlDatabase handle() const;
     const ProcedureRegistry *procedures() const { return m_procedures.get(); }
+    // For a second connection to the same hospital database.
+    std::shared_ptr<const ProcedureRegistry> sharedProcedures() const { return m_procedures; }
 
 private:
     Connection() = default;

@@ -41,6 +41,18 @@ db::ConnectionPtr openComponentConnection(const HospitalSystemConfig &config)
     return db::Connection::open(s, config.procedures);
 }
 
+db::ConnectionPtr openSecondConnection(db::ConnectionSettings settings,
+                                       std::shared_ptr<const db::ProcedureRegistry> procedures)
+{
+    if (!settings.embedded()) {
+        if (settings.user.isEmpty())
+            settings.user = g_serverCredential.user;
+        if (settings.user.compare(g_serverCredential.user, Qt::CaseInsensitive) == 0)
+            settings.password = g_serverCredential.password;
+    }
+    return db::Connection::open(settings, std::move(procedures));
+}
+
 HospitalComponents::HospitalComponents(HospitalSystemConfig config)
     : m_config(std::make_shared<const HospitalSystemConfig>(std::move(config)))
 {

@@ -23,6 +23,12 @@ struct HospitalSystemConfig {
 // patient master) with the settings given and the last login's credentials.
 db::ConnectionPtr openComponentConnection(const HospitalSystemConfig &config);
 
+// Opens a second connection with the settings given. A server connection
+// logs on with the password typed at the last login of that user, which
+// only the login holds, in memory; nothing asks for it or stores it.
+db::ConnectionPtr openSecondConnection(db::ConnectionSettings settings,
+                                       std::shared_ptr<const db::ProcedureRegistry> procedures);
+
 } // namespace hospital
 
 namespace TALVOR_USER {
