@@ -40,6 +40,11 @@ void addCharges(db::Connection &c)
     if (exams.isEmpty() || stays.isEmpty())
         return;
 
+    // The pathologist reads what has no reader of its own.
+    const db::Recordset pathologist = c.query(QStringLiteral(
+        "SELECT DoctorID FROM Build_File..tbCoDoctor WHERE UPPER(Specialization) LIKE '%PATHOLOG%' ORDER BY DoctorID LIMIT 1"));
+    const QString defaultReader = pathologist.isEmpty() ? QString() : pathologist.text(0);
+
     const QDateTime base = QDateTime::currentDateTime().addDays(-2);
     int e = 0;
     for (int s = 0; s < stays.size(); ++s) {
@@ -52,8 +57,10 @@ void addCharges(db::Connection &c)
             const int row = e % exams.recordCount();
             const QString exam = exams.textAt(row, 0);
             const double amount = db::nzNumber(exams.valueAt(row, rateColumn));
-            const QString reader = line == 0 ? exams.textAt(row, 10) : QString();
-            const double fee = reader.isEmpty() ? 0.0 : db::nzNumber(exams.valueAt(row, 9));
+            QString reader;
+            if (line == 0)
+                reader = exams.textAt(row, 10).isEmpty() ? defaultReader : exams.textAt(row, 10);
+            const double fee = reader.isEmpty() ? 0.0 : qMax(100.0, db::nzNumber(exams.valueAt(row, 9)));
             const QString stat = (s + line) % 5 == 0 ? QStringLiteral("Y") : QStringLiteral("N");
             c.call(QStringLiteral("lab_appendlabmaster"),
                    {stay.hospNum, stay.idNum, exam, amount, QStringLiteral("E0103"), stay.patientClass, stay.room,

@@ -229,10 +229,13 @@ void registerCore(db::ProcedureRegistry &r)
           });
 
     // The discount type of a stay, or the patient's standing one.
-    r.addQuery(QStringLiteral("spRadio_GetDiscountType"), {QStringLiteral("HospNum"), QStringLiteral("IdNum")},
-               QStringLiteral("SELECT DiscType FROM Radiology..tbDiscountPatient "
-                              "WHERE HospNum = :HospNum AND (IdNum = :IdNum OR IdNum = '') "
-                              "ORDER BY CASE WHEN IdNum = '' THEN 1 ELSE 0 END"));
+    r.add(QStringLiteral("spRadio_GetDiscountType"), {QStringLiteral("HospNum"), QStringLiteral("IdNum")},
+          db::Access::Reads, [](db::ProcedureContext &ctx) {
+              return ctx.query(QStringLiteral("SELECT DiscType FROM Radiology..tbDiscountPatient "
+                                              "WHERE HospNum = ? AND (IdNum = ? OR IdNum = '') "
+                                              "ORDER BY CASE WHEN IdNum = '' THEN 1 ELSE 0 END"),
+                               {ctx.text(0).trimmed(), ctx.text(1).trimmed()});
+          });
 
     // The price of an item (the exam's cash rate) and its discount.
     r.add(QStringLiteral("spRadio_GetDiscount"),

@@ -1,0 +1,175 @@
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "tests/support/fixture.h"
+#include "tests/support/testmain.h"
+
+using namespace testsupport;
+
+class tst_CoreProcs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    db::ConnectionPtr m_c;
+
+    int count(const QString &sql, const QVariantList &args = {})
+    {
+        return int(m_c->query(sql, args).number(0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_c = m_db->open();
+    }
+
+    void laboratoryUsers()
+    {
+        const db::Recordset all = m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("0"), QString()});
+        QVERIFY(all.recordCount() >= 5);
+        QCOMPARE(all.fieldCount(), 6);
+        bool sawActive = false;
+        for (int i = 0; i < all.recordCount(); ++i)
+            sawActive = sawActive || all.textAt(i, 3).toUpper() == QLatin1String("TRUE");
+        QVERIFY(sawActive);
+
+        const db::Recordset byName = m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("1"), QStringLiteral("sant")});
+        QCOMPARE(byName.recordCount(), 1);
+        QCOMPARE(byName.textAt(0, 0), QStringLiteral("E0102"));
+        QVERIFY(m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("1"), QString()}).recordCount() >= 8);
+
+        const db::Recordset one = m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("2"), QStringLiteral("e0103")});
+        QCOMPARE(one.text(QStringLiteral("EmployeeID")), QStringLiteral("E0103"));
+        QCOMPARE(one.text(QStringLiteral("EmployeeName")), QStringLiteral("REYES, JOSEPH AQUINO"));
+
+        QCOMPARE(m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("4"), QStringLiteral("2")}).text(QStringLiteral("Rights")),
+                 QStringLiteral("FULL ACCESS DURING DUTY HOURS"));
+        QCOMPARE(m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("4"), QStringLiteral("X1")}).recordCount(), 0);
+        QCOMPARE(m_c->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("4"), QStringLiteral("99")}).recordCount(), 0);
+    }
+
+    void savingALaboratoryUser_data()
+    {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("new user") << "E0201" << "5" << 1;
+        QTest::newRow("existing user") << "E0103" << "3" << 1;
+        QTest::newRow("code in lower case") << "e0104" << "1" << 1;
+        QTest::newRow("unknown employee") << "X9999" << "1" << 0;
+        QTest::newRow("unknown rights code") << "E0103" << "42" << 0;
+        QTest::newRow("rights code not a number") << "E0103" << "A" << 0;
+    }
+    void savingALaboratoryUser()
+    {
+        QFETCH(QString, employee);
+        QFETCH(QString, rights);
+        QFETCH(int, changed);
+        const db::Recordset r = m_c->call(QStringLiteral("Lab_LabUserSave"),
+                                          {employee, rights, 1, QStringLiteral("08:00"), QStringLiteral("17:00")});
+        QCOMPARE(int(r.number(QStringLiteral("RowsAffected"))), changed);
+        if (changed)
+            QCOMPARE(count(QStringLiteral("SELECT RightsCode FROM Laboratory..tbLabUser WHERE EmployeeID = ?"),
+                           {employee.toUpper()}),
+                     rights.toInt());
+    }
+
+    void chargeSlipSearch()
+    {
+        const db::Recordset slip = m_c->query(QStringLiteral(
+            "SELECT l.RefNum, m.LastName FROM Laboratory..tbLabMaster l JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
+            "ORDER BY l.RequestNum LIMIT 1"));
+        const QString number = slip.text(0);
+        const QString lastName = slip.text(1);
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("4"), number, QString()}).recordCount(), 1);
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("4"), QStringLiteral("C1L"), QString()}).recordCount(), 0);
+        // An assessment number is a laboratory document too.
+        const QString assessment = m_c->query(QStringLiteral("SELECT AssessmentNum FROM Laboratory..tbLabAssessment LIMIT 1")).text(0);
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("4"), assessment, QString()}).recordCount(), 1);
+
+        for (const QString &kind : {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("9")}) {
+            const db::Recordset byName = m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {kind, lastName.left(3).toLower(), QString()});
+            if (kind == QLatin1String("9"))
+                continue; // only slips paid against a receipt
+            QVERIFY2(byName.recordCount() >= 1, qPrintable(kind));
+            QVERIFY(byName.textAt(0, 0).startsWith(QLatin1Char('C')));
+            QVERIFY(byName.textAt(0, 1).startsWith(lastName));
+            QCOMPARE(byName.fieldCount(), kind == QLatin1String("3") ? 6 : 5);
+        }
+
+        const db::Recordset admission = m_c->query(QStringLiteral(
+            "SELECT p.IdNum, m.LastName FROM Patient_Data..tbPatient p JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum LIMIT 1"));
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("7"), admission.text(0), QString()}).recordCount(), 1);
+        const db::Recordset inpatients = m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("5"), admission.text(1), QString()});
+        QVERIFY(inpatients.recordCount() >= 1);
+        QVERIFY(inpatients.textAt(0, 2).startsWith(admission.text(1))); // the name stands in column 2
+        const QString visit = m_c->query(QStringLiteral("SELECT IdNum FROM Patient_Data..tbOutPatient LIMIT 1")).text(0);
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("8"), visit.toLower(), QString()}).recordCount(), 1);
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("0"), QStringLiteral("ZZZZ"), QString()}).recordCount(), 0);
+    }
+
+    void postingsLandWhereTheScreensLook()
+    {
+        const QString slip = QStringLiteral("C900001L");
+        const QString exam = m_c->query(QStringLiteral("SELECT MIN(LabExamID) FROM Build_File..tbCoLabExam")).text(0);
+        {
+            db::Transaction save(*m_c);
+            m_c->call(QStringLiteral("laboratory..lab_appendlabmaster"),
+                      {QStringLiteral("100002"), QStringLiteral("2500102"), exam, 350.5, QStringLiteral("E0103"),
+                       QStringLiteral("I"), QStringLiteral("303"), QStringLiteral("1030"), QStringLiteral("Y"), slip, 1,
+                       QDateTime(QDate(2026, 12, 21), QTime(9, 30)), QString(), 0, 0, QString(), QString(), QString(),
+                       QStringLiteral("1050"), 150, QString()});
+            m_c->call(QStringLiteral("laboratory..lab_appendbillingcharge_new"),
+                      {QStringLiteral("100002"), QStringLiteral("2500102"), QDateTime(QDate(2026, 12, 21), QTime(9, 30)),
+                       QStringLiteral("LB"), exam, 1, slip, 350.5, QStringLiteral("E0103"), QStringLiteral("303"),
+                       QStringLiteral("I"), QStringLiteral("1030"), QStringLiteral("False"), QString()});
+            save.commit();
+        }
+        QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("4"), slip.toLower(), QString()}).recordCount(), 1);
+        QCOMPARE(m_c->call(QStringLiteral("Lab_Cancel_GetCharges_PerItem"), {slip, exam}).number(QStringLiteral("Amount")), 350.5);
+        QCOMPARE(m_c->call(QStringLiteral("LAB_GET_COSTCENTERNUMBER"), {slip}).recordCount(), 1);
+        const db::Recordset line = m_c->query(QStringLiteral("SELECT Stat, DoctorID, SpecimenID, Status FROM Laboratory..tbLabMaster WHERE RefNum = ?"), {slip});
+        QCOMPARE(line.text(0), QStringLiteral("Y"));
+        QVERIFY(line.value(2).isNull()); // no specimen given
+        QCOMPARE(line.text(3), QString());
+
+        // A posting that fails half-way leaves none of its lines.
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbLabMaster"));
+        try {
+            db::Transaction save(*m_c);
+            m_c->call(QStringLiteral("lab_appendlabmaster"),
+                      {QStringLiteral("100002"), QStringLiteral("2500102"), exam, 1, QStringLiteral("E0103"), QStringLiteral("I"),
+                       QStringLiteral("303"), QString(), QStringLiteral("N"), QStringLiteral("C900002L"), 1,
+                       QDateTime::currentDateTime(), QString(), 0, 0, QString(), QString(), QString(), QString(), 0, QString()});
+            m_c->call(QStringLiteral("lab_appendbillingcharge_new"), {QStringLiteral("too few")});
+            save.commit();
+        } catch (const db::DbError &) {
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbLabMaster")), before);
+    }
+
+    void census_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("by station") << "sp_adm_censusbystation" << "S";
+        QTest::newRow("all patients") << "sp_adm_censusallpatient" << "A";
+    }
+    void census()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, kind);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+        m_c->call(procedure, {today, QString()});
+        m_c->call(procedure, {today, QString()}); // prepared again, not twice
+        const int admitted = count(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbPatient WHERE DcrDate IS NULL"));
+        QVERIFY(admitted > 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbCensus WHERE CensusKind = ? AND CensusDate = ?"),
+                       {kind, QDate::currentDate().toString(Qt::ISODate)}),
+                 admitted);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, m_c->call(procedure, {QStringLiteral("not a date"), QString()}));
+    }
+};
+
+LAB_TEST_MAIN(tst_CoreProcs)
+#include "tst_coreprocs.moc"
