@@ -7,13 +7,12 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
 
+#include "platform/ui/grids/flexgrid.h"
+
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStandardItemModel>
-#include <QTableView>
 
 namespace core {
 
@@ -28,17 +27,12 @@ frmLabMenu::frmLabMenu(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHin
     setFixedSize(twips(6450), twips(4260));
     setFocusPolicy(Qt::ClickFocus);
 
-    m_model = new QStandardItemModel(this);
-    grdLabSections = new QTableView(this);
+    grdLabSections = new ui::FlexGrid(this);
     grdLabSections->setObjectName(QStringLiteral("grdLabSections"));
-    grdLabSections->setModel(m_model);
+    grdLabSections->setFixedCols(0);
     grdLabSections->setGeometry((width() - twips(4095)) / 2, (height() - twips(2955)) / 2 + 16, twips(4095), twips(2955));
-    grdLabSections->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdLabSections->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdLabSections->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdLabSections->verticalHeader()->hide();
     grdLabSections->installEventFilter(this);
-    connect(grdLabSections, &QTableView::doubleClicked, this, &frmLabMenu::grdLabSections_Choose);
+    connect(grdLabSections, &ui::FlexGrid::DblClick, this, &frmLabMenu::grdLabSections_Choose);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -66,30 +60,24 @@ void frmLabMenu::Form_Load()
         ui::critical(QStringLiteral("Unable to read the sections of this station: ") + e.providerText(),
                      QStringLiteral("Laboratory Sections"));
     }
-    m_model->clear();
     if (rs.isOpen() && !rs.isEmpty()) {
-        m_model->setHorizontalHeaderLabels(rs.fieldNames());
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QList<QStandardItem *> row;
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                row << new QStandardItem(rs.textAt(r, c));
-            m_model->appendRow(row);
-        }
-        grdLabSections->selectRow(0);
+        grdLabSections->setDataSource(rs);
+        grdLabSections->setRow(1);
+        grdLabSections->setCol(0);
+        grdLabSections->setColSel(grdLabSections->Cols() - 1);
     }
     rs.close();
-    grdLabSections->setColumnWidth(0, twips(1000));
-    grdLabSections->setColumnWidth(1, twips(3000));
+    grdLabSections->setColWidth(0, 1000);
+    grdLabSections->setColWidth(1, 3000);
     grdLabSections->setFocus();
 }
 
 void frmLabMenu::grdLabSections_Choose()
 {
-    const QModelIndex current = grdLabSections->currentIndex();
-    const int row = current.isValid() ? current.row() : -1;
     // A picker without sections gives an empty section, as the grid's
     // selected row then holds nothing.
-    session().MenuSectionCode = row >= 0 ? m_model->item(row, 0)->text().trimmed() : QString();
+    const int row = grdLabSections->Row();
+    session().MenuSectionCode = row >= 1 ? grdLabSections->TextMatrix(row, 0).trimmed() : QString();
     if (frmLABMain *main = frmLABMain::current()) {
         main->show();
         main->activateWindow();

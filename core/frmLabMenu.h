@@ -4,8 +4,9 @@
 
 #include <QWidget>
 
-class QStandardItemModel;
-class QTableView;
+namespace ui {
+class FlexGrid;
+}
 
 namespace core {
 
@@ -20,15 +21,12 @@ public:
     // Double-click or Enter in the grid.
     void grdLabSections_Choose();
 
-    QTableView *grdLabSections;
+    ui::FlexGrid *grdLabSections;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    QStandardItemModel *m_model;
 };
 
 } // namespace core

@@ -1,7 +1,9 @@
 #include "app/wiring/wiring.h"
 
+#include "core/frmAddLabUser.h"
 #include "core/frmLABMain.h"
 #include "core/frmLabMenu.h"
+#include "core/frmRefNumSearch.h"
 #include "core/frmStandBy.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/ui/screenhost.h"
@@ -27,6 +29,8 @@ void registerScreens()
     r.add<core::frmLABMain>(QStringLiteral("frmLABMain"));
     r.add<core::frmLabMenu>(QStringLiteral("frmLabMenu"));
     r.add<core::frmStandBy>(QStringLiteral("frmStandBy"));
+    r.add<core::frmAddLabUser>(QStringLiteral("frmAddLabUser"));
+    r.add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
 }
 
 db::ConnectionSettings connectionFromSettings()

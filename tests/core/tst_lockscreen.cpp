@@ -9,8 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
+#include "platform/ui/grids/flexgrid.h"
 
 using namespace testsupport;
 
@@ -174,11 +173,10 @@ private slots:
         core::session().UserStationCode = QStringLiteral("SAT");
         core::frmLabMenu picker;
         picker.Form_Load();
-        auto *model = qobject_cast<QStandardItemModel *>(picker.grdLabSections->model());
-        QVERIFY(model->rowCount() > 0);
+        QVERIFY(picker.grdLabSections->Rows() > 1);
         // A code stored with blanks around it is taken without them.
-        model->item(0, 0)->setText(QStringLiteral(" HEM  "));
-        picker.grdLabSections->setCurrentIndex(model->index(0, 1));
+        picker.grdLabSections->setTextMatrix(1, 0, QStringLiteral(" HEM  "));
+        picker.grdLabSections->setRow(1);
         picker.grdLabSections_Choose();
         QCOMPARE(core::session().MenuSectionCode, QStringLiteral("HEM"));
         QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmLABMain")});

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace core {
+
+// The list of the charge slips whose patient matches a name, for the
+// charge-slip number search. It works on a connection of its own, opened
+// when it loads and closed when it closes. Its answer is SelectedRefNum.
+class frmRefNumSearch : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString mTrans READ mTrans WRITE setmTrans)
+    Q_PROPERTY(QString mSearchVal READ mSearchVal WRITE setmSearchVal)
+    Q_PROPERTY(QString mSectionid READ mSectionid WRITE setmSectionid)
+
+public:
+    explicit frmRefNumSearch(QWidget *parent = nullptr);
+    ~frmRefNumSearch() override;
+
+    QString mTrans() const { return m_trans; }
+    void setmTrans(const QString &v) { m_trans = v; }
+    QString mSearchVal() const { return m_searchVal; }
+    void setmSearchVal(const QString &v) { m_searchVal = v; }
+    QString mSectionid() const { return m_section; }
+    void setmSectionid(const QString &v) { m_section = v; }
+
+    Q_INVOKABLE void Form_Load();
+    // Runs a search; false when it closed the dialog.
+    bool Search(const QString &trans, const QString &value, const QString &section);
+    void cmdSelect_Click();
+    void cmdCancel_Click();
+
+    ui::FlexGrid *grdRefNum;
+    QLineEdit *txtName;
+    QPushButton *cmdSelect;
+    QPushButton *cmdCancel;
+    QLabel *lblStatus;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    void takeName();
+    void finish(const QString &answer);
+    void failed(const QString &providerText);
+    int nameColumn() const;
+
+    QString m_trans;
+    QString m_searchVal;
+    QString m_section;
+    db::ConnectionPtr m_connection;
+    db::Recordset m_result;
+    bool m_finished = false;
+};
+
+} // namespace core

@@ -1,0 +1,262 @@
+#include "core/ClassRefNum.h"
+#include "core/frmAddLabUser.h"
+#include "core/frmRefNumSearch.h"
+#include "core/session.h"
+#include "platform/ui/grids/flexgrid.h"
+#include "platform/ui/screenhost.h"
+#include "tests/support/fixture.h"
+#include "tests/support/modal.h"
+#include "tests/support/scripted.h"
+#include "tests/support/testmain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace testsupport;
+
+class tst_UserScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    db::ConnectionPtr m_c;
+
+    std::unique_ptr<core::frmAddLabUser> openUsers()
+    {
+        auto w = std::make_unique<core::frmAddLabUser>();
+        w->Form_Load();
+        w->show();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_c = m_db->open();
+        core::session().LabConnection = m_c;
+        ui::ScreenRegistry::instance().add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
+    }
+    void cleanupTestCase()
+    {
+        core::resetSession();
+        m_c.reset();
+    }
+
+    void isLastName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("name");
+        QTest::newRow("letters") << "SANTOS" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("code") << "E0102" << false;
+        QTest::newRow("digit inside") << "SAN7OS" << false;
+        QTest::newRow("name with blank") << "DELA CRUZ" << true;
+    }
+    void isLastName()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, name);
+        QCOMPARE(core::frmAddLabUser::IsLastName(text), name);
+    }
+
+    void typedLettersAreUpperCase()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setFocus();
+        QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("e01"));
+        QCOMPARE(w->txtEmployeeCode->text(), QStringLiteral("E01"));
+    }
+
+    void typingAFullCodeLoadsTheUser()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("E010"));
+        // A prefix moves the list without loading anybody.
+        QVERIFY(w->gridLabUsers->TextMatrix(w->gridLabUsers->Row(), 0).startsWith(QStringLiteral("E010")));
+        QVERIFY(w->txtEmployeeName->text().isEmpty());
+        QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("7"));
+        QCOMPARE(w->txtEmployeeName->text(), QStringLiteral("MENDOZA, ROBERTO CRUZ"));
+        QCOMPARE(w->txtRightscode->text(), QStringLiteral("2"));
+        QCOMPARE(w->txtTimestart->text(), QStringLiteral("06:00"));
+        QCOMPARE(w->txtRights->text(), QStringLiteral("FULL ACCESS DURING DUTY HOURS"));
+        QVERIFY(w->chkActive->isChecked());
+        QVERIFY(w->cmdSave->isEnabled());
+    }
+
+    void lettersSearchNamesAndDigitsLookACodeUp()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("AQUINO"));
+        w->txtEmployeeCode_Enter();
+        QVERIFY(w->gridSearch->isVisible());
+        QVERIFY(!w->Frame2->isEnabled());
+        QCOMPARE(w->gridSearch->TextMatrix(1, 0), QStringLiteral("E0201"));
+        QTest::keyClick(w->gridSearch, Qt::Key_Return);
+        QVERIFY(!w->gridSearch->isVisible());
+        QVERIFY(w->Frame2->isEnabled());
+        QCOMPARE(w->txtEmployeeCode->text(), QStringLiteral("E0201"));
+        QCOMPARE(w->txtEmployeeName->text(), QStringLiteral("AQUINO, TERESA LIM"));
+
+        w->txtEmployeeCode->setText(QStringLiteral("e0103"));
+        w->txtEmployeeCode_Enter();
+        QVERIFY(!w->gridSearch->isVisible());
+        QCOMPARE(w->txtEmployeeCode->text(), QStringLiteral("E0103"));
+        QCOMPARE(w->txtEmployeeName->text(), QStringLiteral("REYES, JOSEPH AQUINO"));
+    }
+
+    void rightsCodeRules_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("expire");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("Sorry, Unable to save. Incomplete or Error in data.");
+        const QString saved = QStringLiteral("Record has been successfully saved. Press OK to continue.");
+        QTest::newRow("code 2 needs both times") << "2" << "08:00" << "" << refused;
+        QTest::newRow("code 2 with its window") << "2" << "08:00" << "17:00" << saved;
+        QTest::newRow("code 3 saves whatever the times hold") << "3" << "" << "" << saved;
+    }
+    void rightsCodeRules()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, start);
+        QFETCH(QString, expire);
+        QFETCH(QString, message);
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("E0201"));
+        w->txtEmployeeCode_Enter();
+        w->txtRightscode->setText(code);
+        w->txtRightscode_Enter();
+        QVERIFY(!w->txtRights->text().isEmpty());
+        QCOMPARE(w->txtTimestart->isEnabled(), true);
+        w->txtTimestart->setText(start);
+        w->txtTimeExpire->setText(expire);
+        w->cmdSave_Click();
+        QCOMPARE(messages.last(), message);
+        if (message.startsWith(QLatin1String("Record")))
+            QCOMPARE(m_c->query(QStringLiteral("SELECT RightsCode FROM Laboratory..tbLabUser WHERE EmployeeID = 'E0201'")).number(0),
+                     double(code.toInt()));
+    }
+
+    void changingTheCodeAsksForItAgain()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("E0102"));
+        QCOMPARE(w->txtRightscode->text(), QStringLiteral("1"));
+        QVERIFY(!w->txtTimestart->isEnabled()); // code 1 has no window
+        w->txtRightscode->setText(QStringLiteral("3"));
+        QVERIFY(w->txtRights->text().isEmpty());
+        w->cmdSave_Click();
+        QCOMPARE(messages.last(), QStringLiteral("Sorry, Unable to save. Incomplete or Error in data."));
+    }
+
+    void nonNumericRightsCodeIsSaidPlainly()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("E0102"));
+        w->txtRightscode->setText(QStringLiteral("A"));
+        w->txtRightscode_Enter();
+        QCOMPARE(messages.last(), QStringLiteral("The rights code must be a number."));
+        QVERIFY(w->txtRights->text().isEmpty());
+    }
+
+    void unknownEmployeeCannotBeSaved()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("X9999"));
+        w->txtEmployeeCode_Enter();
+        QVERIFY(w->txtEmployeeName->text().isEmpty());
+        QVERIFY(!w->cmdSave->isEnabled());
+    }
+
+    void closeFirstLeavesTheSearchList()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("S"));
+        w->txtEmployeeCode_Enter();
+        QVERIFY(w->gridSearch->isVisible());
+        w->cmdClose_Click();
+        QVERIFY(!w->gridSearch->isVisible());
+        QVERIFY(w->isVisible());
+        w->cmdClose_Click();
+        QVERIFY(!w->isVisible());
+    }
+
+    void chargeSlipSearch_data()
+    {
+        QTest::addColumn<QString>("transaction");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("answer"); // "slip": the first slip listed
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number found") << "3" << "<slip>" << "1" << "";
+        QTest::newRow("number not found") << "3" << "C1L" << "0" << "";
+        QTest::newRow("name not found") << "0" << "ZZZ" << "ZZZ" << "No Record Found!";
+        QTest::newRow("name, chosen") << "0" << "<name>" << "slip" << "";
+        QTest::newRow("name, cancelled") << "3" << "<name>" << "<name>" << "";
+    }
+    void chargeSlipSearch()
+    {
+        QFETCH(QString, transaction);
+        QFETCH(QString, value);
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        ScriptedMessages messages;
+        const db::Recordset slip = m_c->query(QStringLiteral(
+            "SELECT l.RefNum, m.LastName FROM Laboratory..tbLabMaster l JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
+            "ORDER BY l.RequestNum LIMIT 1"));
+        value.replace(QStringLiteral("<slip>"), slip.text(0));
+        value.replace(QStringLiteral("<name>"), slip.text(1).left(4).toLower());
+        answer.replace(QStringLiteral("<name>"), value);
+        QString listedFirst;
+        bool shown = false;
+        whenModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<core::frmRefNumSearch *>(w);
+            if (!dialog)
+                return;
+            shown = true;
+            QVERIFY(dialog->lblStatus->text().endsWith(QStringLiteral(" Records Found")));
+            listedFirst = dialog->grdRefNum->TextMatrix(1, 0);
+            dialog->txtName->setText(QStringLiteral("SOMETHING ELSE"));
+            if (answer == QLatin1String("slip"))
+                dialog->cmdSelect->click();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        }, 2000);
+        const QString result = core::RefNumLookup().ShowForm(transaction, value, QString());
+        if (answer == QLatin1String("slip")) {
+            QVERIFY(shown);
+            QCOMPARE(result, listedFirst);
+            QVERIFY(result.startsWith(QLatin1Char('C')));
+        } else {
+            QCOMPARE(result, answer);
+        }
+        QCOMPARE(messages.last(), message);
+        if (!message.isEmpty())
+            QCOMPARE(messages.shown.last().title, QStringLiteral("CS # Search"));
+    }
+
+    void failedSearchAnswersNoEarlierChoice()
+    {
+        ScriptedMessages messages;
+        core::session().SelectedRefNum = QStringLiteral("C12345L"); // an earlier answer
+        auto other = m_db->open();
+        other->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabMaster RENAME TO tbLabMasterAway"));
+        const QString result = core::RefNumLookup().ShowForm(QStringLiteral("3"), QStringLiteral("SANTOS"), QString());
+        other->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabMasterAway RENAME TO tbLabMaster"));
+        QCOMPARE(result, QStringLiteral("SANTOS"));
+        QVERIFY(messages.last().startsWith(QStringLiteral("The charge slips cannot be searched")));
+    }
+};
+
+LAB_TEST_MAIN(tst_UserScreens)
+#include "tst_userscreens.moc"
