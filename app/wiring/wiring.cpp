@@ -1,7 +1,12 @@
 #include "app/wiring/wiring.h"
 
+#include "core/frmDailyReport.h"
+#include "core/frmDateEntry.h"
+#include "core/frmReportViewer.h"
+#include "core/frmViewReport.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/screenhost.h"
 
 namespace app {
 
@@ -19,6 +24,10 @@ Wiring::~Wiring() { hospital::setComponentFactory(nullptr); }
 
 void registerScreens()
 {
+    ui::ScreenRegistry::instance().add<core::frmReportViewer>(QStringLiteral("frmReportViewer"));
+    ui::ScreenRegistry::instance().add<core::frmViewReport>(QStringLiteral("frmViewReport"));
+    ui::ScreenRegistry::instance().add<core::frmDateEntry>(QStringLiteral("frmDateEntry"));
+    ui::ScreenRegistry::instance().add<core::frmDailyReport>(QStringLiteral("frmDailyReport"));
 }
 
 db::ConnectionSettings connectionFromSettings()
