@@ -41,7 +41,8 @@ void frmReportViewer::Form_Load()
     crViewer1->setDisplayGroupTree(m_showGroupTree);
     if (m_directPrint)
         printReport();
-    crViewer1->ViewReport();
+    else
+        crViewer1->ViewReport();
 }
 
 void frmReportViewer::showEvent(QShowEvent *event)
