@@ -99,9 +99,9 @@ bool isIdentifier(const QString &s)
     return re.match(s).hasMatch();
 }
 
-// "Database..Table", "Database.dbo.Table": identifier parts joined by points,
-// the first and the last not empty.
-bool isLocation(const QString &s)
+} // namespace
+
+bool isTableLocation(const QString &s)
 {
     if (!s.contains(QLatin1Char('.')))
         return false;
@@ -112,6 +112,8 @@ bool isLocation(const QString &s)
             return false;
     return !parts.first().isEmpty() && !parts.last().isEmpty();
 }
+
+namespace {
 
 class Parser {
 public:
@@ -360,7 +362,7 @@ private:
             w.removeAt(2);
         if (w.size() != 3 || !isIdentifier(w.at(1).text))
             fail(line, QStringLiteral("write table ALIAS = Database..Table"));
-        if (!isLocation(w.at(2).text))
+        if (!isTableLocation(w.at(2).text))
             fail(line, QStringLiteral("the table \"%1\" needs a location with its database before the first point, "
                                       "like Laboratory..%1, not \"%2\"")
                            .arg(w.at(1).text, w.at(2).text));

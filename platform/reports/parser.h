@@ -12,4 +12,8 @@ namespace reports {
 // Throws ReportError naming the line and what is wrong with it.
 std::shared_ptr<ReportDef> parseReport(const QString &text, const QString &name);
 
+// "Database..Table", "Database.dbo.Table": names joined by points, with the
+// database before the first point. Nothing else goes into a statement.
+bool isTableLocation(const QString &location);
+
 } // namespace reports

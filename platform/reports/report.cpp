@@ -26,17 +26,28 @@ QString findReportFile(const QString &path, const QString &folder)
     if (!nameOnly && exact.isFile())
         return exact.absoluteFilePath();
     const QString name = exact.fileName();
-    const QString dir = nameOnly ? folder : exact.path();
-    if (dir.isEmpty() || name.isEmpty())
+    if (name.isEmpty())
         return {};
-    const QDir d(dir);
-    if (d.exists(name) && QFileInfo(d.filePath(name)).isFile())
-        return QFileInfo(d.filePath(name)).absoluteFilePath();
-    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return QFileInfo(d.filePath(e)).absoluteFilePath();
-    return {};
+    const auto lookIn = [&name](const QString &dir) -> QString {
+        if (dir.isEmpty())
+            return {};
+        const QDir d(dir);
+        if (d.exists(name) && QFileInfo(d.filePath(name)).isFile())
+            return QFileInfo(d.filePath(name)).absoluteFilePath();
+        const QStringList entries = d.entryList(QDir::Files | QDir::Hidden);
+        for (const QString &e : entries)
+            if (e.compare(name, Qt::CaseInsensitive) == 0)
+                return QFileInfo(d.filePath(e)).absoluteFilePath();
+        return {};
+    };
+    if (!nameOnly) {
+        const QString inItsFolder = lookIn(exact.path());
+        if (!inItsFolder.isEmpty())
+            return inItsFolder;
+    }
+    // A path made from the program's own folder, as the screens were
+    // written, still finds the file among the report files.
+    return lookIn(folder);
 }
 
 namespace {
@@ -70,12 +81,14 @@ std::unique_ptr<Report> Report::open(const QString &path, const QString &folder)
 {
     const QString found = findReportFile(path, folder);
     if (found.isEmpty()) {
-        QString where = folder;
         QString p = path;
         p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QStringList where;
         if (p.lastIndexOf(QLatin1Char('/')) > 0)
-            where = QFileInfo(p).path();
-        throw ReportError(QStringLiteral("the report file was not found in %1").arg(QDir::toNativeSeparators(where)));
+            where << QDir::toNativeSeparators(QFileInfo(p).path());
+        if (!folder.isEmpty() && !where.contains(QDir::toNativeSeparators(folder)))
+            where << QDir::toNativeSeparators(folder);
+        throw ReportError(QStringLiteral("the report file was not found in %1").arg(where.join(QStringLiteral(" or "))));
     }
     QFile f(found);
     if (!f.open(QIODevice::ReadOnly))
@@ -110,6 +123,8 @@ void Report::setTableLocation(int table, const QString &location)
 {
     if (table < 0 || table >= m_locations.size())
         return;
+    if (!isTableLocation(location))
+        throw ReportError(QStringLiteral("\"%1\" is no table location").arg(location));
     m_locations[table] = location;
     changed();
 }

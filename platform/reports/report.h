@@ -51,6 +51,7 @@ public:
     int tableCount() const { return int(m_locations.size()); }
     QString tableName(int table) const;
     QString tableLocation(int table) const;
+    // Throws ReportError for a text that is no table location.
     void setTableLocation(int table, const QString &location);
     // Points every table to the database: the part of each location before
     // its first point becomes the database's name, the rest stays
@@ -109,7 +110,8 @@ private:
 };
 
 // The file a path names: the path itself, else its name without letter case
-// in its folder, else a name alone in folder. Empty when there is none.
+// in its folder, else its name in folder (the report files' own folder).
+// Empty when there is none.
 QString findReportFile(const QString &path, const QString &folder);
 
 } // namespace reports

@@ -128,10 +128,11 @@ private slots:
         QCOMPARE(r->tableLocation(0), QStringLiteral("Station") + expected.mid(expected.indexOf(QLatin1Char('.'))));
     }
 
-    void aDatabaseNameIsNoStatementText()
+    void namesAreNoStatementText()
     {
         auto r = reports::Report::fromText(QStringLiteral("table T = Laboratory..tbX"), QStringLiteral("T.rpt"));
         QVERIFY_THROWS_EXCEPTION(reports::ReportError, r->pointTablesTo(QStringLiteral("Laboratory; DROP TABLE x")));
+        QVERIFY_THROWS_EXCEPTION(reports::ReportError, r->setTableLocation(0, QStringLiteral("Laboratory..tbX; DELETE")));
         QCOMPARE(r->tableLocation(0), QStringLiteral("Laboratory..tbX"));
     }
 
@@ -208,6 +209,10 @@ private slots:
         QCOMPARE(reports::findReportFile(QStringLiteral("\\qdv report census.RPT"), dir.path()), expected);
         QCOMPARE(reports::findReportFile(dir.path() + QStringLiteral("\\QDV REPORT CENSUS.rpt"), QString()), expected);
         QCOMPARE(reports::findReportFile(QStringLiteral("QDV Report Census.rpt"), dir.path()), expected);
+        // A path made from the program's folder finds the file in the
+        // report files' folder.
+        QTemporaryDir program;
+        QCOMPARE(reports::findReportFile(program.path() + QStringLiteral("\\qdv report census.rpt"), dir.path()), expected);
         QCOMPARE(reports::findReportFile(QStringLiteral("\\Census.rpt"), dir.path()), QString());
         try {
             reports::Report::open(QStringLiteral("\\Census.rpt"), dir.path());
