@@ -92,6 +92,9 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    // A page that fits the width must not make room for a scroll bar that
+    // then takes the width away again.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view = new QLabel;
     m_view->setObjectName(QStringLiteral("page"));
     m_scroll->setWidget(m_view);
