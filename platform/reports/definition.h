@@ -75,10 +75,13 @@ struct Piece {
 };
 
 struct ElementDef {
-    enum Kind { Text, Line, Box, Subreport };
+    enum Kind { Text, Line, Box, Subreport, Chart };
     Kind kind = Text;
     double x = 0, y = 0, w = 0, h = 0; // a line goes from (x, y) to (w, h)
-    QList<Piece> pieces;
+    QList<Piece> pieces; // a text's template; a chart's value of each bar
+    // A chart: one bar for each instance of this group, labelled.
+    int chartGroup = -1;
+    QList<Piece> chartLabel;
     int font = 0; // into ReportDef::fonts of the file
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -191,6 +192,14 @@ struct Context {
     QList<bool> groupOpen;
     qint64 recordNumber = 0;
     QHash<const ElementDef *, std::pair<int, QString>> lastText; // page, text
+    // The bars of each chart so far: the value as shown and as a number.
+    struct Bar {
+        QString label;
+        QString shown;
+        double value = 0;
+    };
+    QList<const ElementDef *> charts;
+    QHash<const ElementDef *, QList<Bar>> bars;
 
     const QVariantList *row() const
     {
@@ -278,6 +287,15 @@ private:
                                                                   : QString()));
             c.positions << found;
         }
+        const auto chartsOf = [&c](const std::optional<SectionDef> &sec) {
+            if (sec)
+                for (const ElementDef &el : sec->elements)
+                    if (el.kind == ElementDef::Chart)
+                        c.charts << &el;
+        };
+        chartsOf(c.def->reportFooter);
+        for (const GroupDef &g : c.def->groups)
+            chartsOf(g.footer);
         c.totals.resize(size_t(c.def->aggregates.size()));
         for (int g = 0; g < c.def->groups.size(); ++g)
             c.groupOpen << false;
@@ -411,6 +429,7 @@ private:
                 }
                 break;
             case ElementDef::Subreport: subreports << &el; continue;
+            case ElementDef::Chart: drawChart(c, el); continue;
             }
             m_page.items.push_back(std::move(item));
         }
@@ -436,6 +455,80 @@ private:
                 placeBand(child, *child.def->reportHeader);
             runRows(child);
             m_stack.pop_back();
+        }
+    }
+
+    // A bar chart: one bar for each group it counts, its value above it and
+    // its label below, scaled to the largest value.
+    void drawChart(Context &c, const ElementDef &el)
+    {
+        const QList<Context::Bar> bars = c.bars.value(&el);
+        const QRectF area(m_margins.left() + el.x, m_y + el.y, el.w, el.h);
+        const double textHeight = m_def.fonts.value(el.font).pointSizeF() * 1.4;
+        const double top = area.top() + textHeight;
+        const double base = area.bottom() - textHeight * 1.3;
+        PageItem axis;
+        axis.kind = PageItem::Line;
+        axis.pen = float(el.pen);
+        axis.rect = QRectF(QPointF(area.left(), base), QPointF(area.right(), base));
+        m_page.items.push_back(axis);
+        if (bars.isEmpty() || base <= top)
+            return;
+        double max = 0;
+        for (const Context::Bar &b : bars)
+            max = std::max(max, b.value);
+        if (max <= 0)
+            max = 1;
+        const double slot = area.width() / double(bars.size());
+        const double width = slot * 0.6;
+        for (int i = 0; i < bars.size(); ++i) {
+            const Context::Bar &b = bars.at(i);
+            const double h = std::max(0.0, b.value) / max * (base - top);
+            const double x = area.left() + i * slot;
+            PageItem bar;
+            bar.kind = PageItem::Box;
+            bar.pen = 0.3f;
+            bar.filled = true;
+            bar.fill = (el.fill ? *el.fill : QColor(0x4a, 0x7a, 0xb5)).rgba();
+            bar.rect = QRectF(x + (slot - width) / 2, base - h, width, h);
+            m_page.items.push_back(bar);
+            for (const auto &[text, rect] : {std::pair{b.shown, QRectF(x, base - h - textHeight, slot, textHeight)},
+                                             std::pair{b.label, QRectF(x, base + textHeight * 0.3, slot, textHeight)}}) {
+                if (text.isEmpty())
+                    continue;
+                PageItem t;
+                t.kind = PageItem::Text;
+                t.font = el.font;
+                t.align = Qt::AlignHCenter;
+                t.rect = rect;
+                t.text = text;
+                m_page.items.push_back(t);
+            }
+        }
+    }
+
+    void countBars(Context &c, int g)
+    {
+        if (m_counting)
+            return;
+        for (const ElementDef *el : c.charts) {
+            if (el->chartGroup != g)
+                continue;
+            Context::Bar b;
+            b.shown = evaluate(c, el->pieces, nullptr);
+            QString number = b.shown;
+            number.remove(QLatin1Char(','));
+            static const QRegularExpression notNumber(QStringLiteral("[^0-9.\\-]"));
+            number.remove(notNumber);
+            b.value = number.toDouble();
+            const GroupDef &group = c.def->groups.at(g);
+            if (!el->chartLabel.isEmpty())
+                b.label = evaluate(c, el->chartLabel, nullptr);
+            else if (!group.label.isEmpty())
+                b.label = evaluate(c, group.label, nullptr);
+            else
+                b.label = keyText(c.column(c.row(), group.columns.first()));
+            c.bars[el] << b;
         }
     }
 
@@ -534,6 +627,10 @@ private:
     {
         const GroupDef &group = c.def->groups.at(g);
         resetTotals(c, g);
+        // A chart of inner groups starts again within each new group.
+        for (const ElementDef *el : c.charts)
+            if (el->chartGroup > g)
+                c.bars.remove(el);
         const double detail = c.def->detail ? c.def->detail->height : 0;
         if (group.header) {
             const SectionDef &s = *group.header;
@@ -571,6 +668,7 @@ private:
 
     void closeGroup(Context &c, int g)
     {
+        countBars(c, g);
         const GroupDef &group = c.def->groups.at(g);
         if (group.footer)
             placeBand(c, *group.footer);

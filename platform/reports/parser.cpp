@@ -676,8 +676,10 @@ private:
             el.kind = ElementDef::Line;
         else if (is(head, "box"))
             el.kind = ElementDef::Box;
+        else if (is(head, "chart"))
+            return parseChart(def, section, t, line, sectionFont);
         else
-            fail(line, QStringLiteral("\"%1\" is not an element (text, line, box, subreport)").arg(head.text));
+            fail(line, QStringLiteral("\"%1\" is not an element (text, line, box, chart, subreport)").arg(head.text));
         if (t.size() < 1 + numbers)
             fail(line, QStringLiteral("write %1 X Y %2 and then its options")
                            .arg(head.text.toLower(), el.kind == ElementDef::Line ? QStringLiteral("X2 Y2")
@@ -742,6 +744,66 @@ private:
         }
         if (el.kind == ElementDef::Text && !haveTemplate)
             fail(line, QStringLiteral("a text element needs its \"text\" at the end"));
+        el.font = addFont(font);
+        return el;
+    }
+
+    // chart X Y WIDTH HEIGHT group=NAME value="template" [label="template"]
+    //       [fill=#rrggbb] [size=PT]
+    ElementDef parseChart(ReportDef &def, const SectionDef &section, const QList<Token> &t, int line,
+                          const QFont &sectionFont)
+    {
+        ElementDef el;
+        el.kind = ElementDef::Chart;
+        el.line = line;
+        if (t.size() < 6)
+            fail(line, QStringLiteral("write chart X Y WIDTH HEIGHT group=NAME value=\"{sum(Column)}\" [label=\"{Column}\"]"));
+        el.x = mm(number(t.at(1), line, QStringLiteral("X")));
+        el.y = mm(number(t.at(2), line, QStringLiteral("Y")));
+        el.w = mm(number(t.at(3), line, QStringLiteral("the width")));
+        el.h = mm(number(t.at(4), line, QStringLiteral("the height")));
+        QFont font = sectionFont;
+        QString value, label;
+        for (int i = 5; i < t.size(); ++i) {
+            const QString &o = t.at(i).text;
+            const qsizetype eq = o.indexOf(QLatin1Char('='));
+            const QString key = (eq < 0 ? o : o.left(eq)).toLower();
+            const QString v = eq < 0 ? QString() : o.mid(eq + 1);
+            if (key == QLatin1String("group") && eq > 0) {
+                el.chartGroup = groupIndex(def, v);
+                if (el.chartGroup < 0)
+                    fail(line, QStringLiteral("\"%1\" names no group declared before this chart").arg(v));
+            } else if (key == QLatin1String("value") && eq > 0) {
+                value = v;
+            } else if (key == QLatin1String("label") && eq > 0) {
+                label = v;
+            } else if (key == QLatin1String("fill") && eq > 0) {
+                const QColor c = QColor::fromString(v);
+                if (!c.isValid())
+                    fail(line, QStringLiteral("\"%1\" is no colour (write #rrggbb)").arg(v));
+                el.fill = c;
+            } else if (key == QLatin1String("size") && eq > 0) {
+                const double size = number(Token{v, false}, line, QStringLiteral("the font size"));
+                if (size <= 0)
+                    fail(line, QStringLiteral("the font size must be above 0"));
+                font.setPointSizeF(size);
+            } else {
+                fail(line, QStringLiteral("\"%1\" is not an option of a chart").arg(o));
+            }
+        }
+        if (el.chartGroup < 0 || value.isEmpty())
+            fail(line, QStringLiteral("a chart needs group=NAME and value=\"{sum(Column)}\""));
+        // It sums up the groups it shows, so it stands after them.
+        const bool after = section.kind == SectionDef::ReportFooter
+            || (section.kind == SectionDef::GroupFooter && section.group < el.chartGroup);
+        if (!after)
+            fail(line, QStringLiteral("a chart stands in the report footer or in the footer of a group outside its own"));
+        // Its value and label are read as each of its groups ends.
+        SectionDef scope;
+        scope.kind = SectionDef::GroupFooter;
+        scope.group = el.chartGroup;
+        el.pieces = parseTemplate(def, value, scope, line);
+        el.chartLabel = label.isEmpty() ? QList<Piece>{} : parseTemplate(def, label, scope, line);
         el.font = addFont(font);
         return el;
     }

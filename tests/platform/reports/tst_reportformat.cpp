@@ -88,6 +88,8 @@ private slots:
         QTest::newRow("subreport not closed") << "subreport S\nparameter A" << "has no \"end subreport\"";
         QTest::newRow("two data blocks") << "call Lab_X\ncall Lab_Y" << "line 2 of the report file: a report has one data block";
         QTest::newRow("total of nothing") << "section reportfooter\ntext 0 0 10 5 \"{sum()}\"\nend" << "needs a column";
+        QTest::newRow("chart before its groups end") << "group S by Code\nsection detail\nchart 0 0 50 40 group=S value=\"{sum(A)}\"\nend"
+                                                     << "line 3 of the report file: a chart stands in the report footer";
         QTest::newRow("binary file") << QString::fromLatin1("\x01\x02RPT\x7f\x10 binary") << "line 1 of the report file";
     }
     void badFilesNameTheirLine()

@@ -269,6 +269,43 @@ private slots:
                  QStringLiteral("%1 %2 %3 %4").arg(n).arg(sum, 0, 'f', 2).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
     }
 
+    void chartHasABarForEachGroup()
+    {
+        auto r = fromText(QStringLiteral("table C = Laboratory..tbFixtureCharge\n"
+                                         "data\nSELECT SectionCode, SectionName, Amount FROM {C} WHERE Amount < 1000 "
+                                         "ORDER BY SectionName\nend data\n"
+                                         "group S by SectionCode label \"{SectionName}\"\n"
+                                         "section reportfooter height=80\n"
+                                         "chart 0 0 150 80 group=S value=\"{sum(Amount):#,##0.00}\" size=7\n"
+                                         "end\n"));
+        QMap<QString, double> totals;
+        for (const reportfixture::Charge &c : m_charges)
+            totals[c.sectionName] += c.amount;
+        std::shared_ptr<const reports::Document> doc = r->document();
+        QList<double> heights;
+        QStringList texts;
+        for (const reports::PageItem &item : doc->pages.back().items) {
+            if (item.kind == reports::PageItem::Box)
+                heights << item.rect.height();
+            else if (item.kind == reports::PageItem::Text)
+                texts << item.text;
+        }
+        // In the data's order: Clinical Chemistry, Hematology, Microbiology.
+        const QStringList names{QStringLiteral("Clinical Chemistry"), QStringLiteral("Hematology"), QStringLiteral("Microbiology")};
+        QCOMPARE(heights.size(), 3);
+        double max = 0;
+        for (const QString &n : names)
+            max = std::max(max, totals.value(n));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(texts.contains(names.at(i)));
+            QVERIFY(texts.contains(money(totals.value(names.at(i)))));
+            QVERIFY(qAbs(heights.at(i) / heights.at(names.indexOf(QStringLiteral("Microbiology")))
+                         - totals.value(names.at(i)) / totals.value(QStringLiteral("Microbiology")))
+                    < 0.001);
+        }
+        QVERIFY(*std::max_element(heights.begin(), heights.end()) <= reports::mm(80));
+    }
+
     void aFormWithoutDataPrintsOnce()
     {
         auto r = fromText(QStringLiteral("parameter Name\nsection detail\ntext 0 0 80 5 \"Name: {?Name}\"\nend\n"),
