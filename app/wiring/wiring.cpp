@@ -1,11 +1,15 @@
 #include "app/wiring/wiring.h"
 
+#include "core/frmDailyReport.h"
+#include "core/frmDateEntry.h"
 #include "core/frmLABMain.h"
 #include "core/frmLabMenu.h"
+#include "core/frmReportViewer.h"
 #include "core/frmStandBy.h"
+#include "core/frmViewReport.h"
 #include "hospitaldb/hospitaldb.h"
-#include "platform/ui/screenhost.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/screenhost.h"
 
 namespace app {
 
@@ -27,6 +31,10 @@ void registerScreens()
     r.add<core::frmLABMain>(QStringLiteral("frmLABMain"));
     r.add<core::frmLabMenu>(QStringLiteral("frmLabMenu"));
     r.add<core::frmStandBy>(QStringLiteral("frmStandBy"));
+    r.add<core::frmReportViewer>(QStringLiteral("frmReportViewer"));
+    r.add<core::frmViewReport>(QStringLiteral("frmViewReport"));
+    r.add<core::frmDateEntry>(QStringLiteral("frmDateEntry"));
+    r.add<core::frmDailyReport>(QStringLiteral("frmDailyReport"));
 }
 
 db::ConnectionSettings connectionFromSettings()
