@@ -47,6 +47,7 @@ QDate birthDateOf(const QString &text)
 
 } // namespace
 
+// The server's clock through the connection, the same on either database.
 QString GetServerDate()
 {
     return userConnection().serverNow().date().toString(QStringLiteral("MM/dd/yyyy"));
