@@ -3,10 +3,12 @@
 namespace hospitaldb::procs {
 
 void registerMainWindow(db::ProcedureRegistry &registry);
+void registerRules(db::ProcedureRegistry &registry);
 
 void registerAll(db::ProcedureRegistry &registry)
 {
     registerMainWindow(registry);
+    registerRules(registry);
 }
 
 } // namespace hospitaldb::procs
