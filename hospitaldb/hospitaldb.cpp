@@ -1,5 +1,6 @@
 #include "hospitaldb/hospitaldb.h"
 
+#include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/procedures/registry.h"
 #include "platform/db/dberror.h"
@@ -81,6 +82,7 @@ QList<DemoStep> demoSteps(const QString &password)
                       }});
     }
     steps.append({QStringLiteral("15-users"), [password](db::Connection &c) { demo::addUsers(c, password); }});
+    steps.append({QStringLiteral("30-patients"), [](db::Connection &c) { demo::addPatients(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(), [](const DemoStep &a, const DemoStep &b) { return a.name < b.name; });
     return steps;
 }
