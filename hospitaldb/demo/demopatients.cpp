@@ -328,14 +328,24 @@ private:
         }
     }
 
+    // A registered patient who was born by that day.
+    const Person &someoneBornBy(const QDate &day)
+    {
+        for (;;) {
+            const Person &p = m_people.at(m_dice.between(0, int(m_people.size()) - 1));
+            if (p.birth < day)
+                return p;
+        }
+    }
+
     void pastAdmissions(int count)
     {
         for (int i = 0; i < count; ++i) {
-            const Person &p = m_people.at(m_dice.between(0, int(m_people.size()) - 1));
+            const QDateTime admitted(m_today.addDays(-m_dice.between(20, 720)), QTime(m_dice.between(0, 23), m_dice.between(0, 59)));
+            const Person &p = someoneBornBy(admitted.date());
             Room room = m_dice.pick(m_rooms);
             if (room.station == QLatin1String("NICU"))
                 room = m_rooms.first();
-            const QDateTime admitted(m_today.addDays(-m_dice.between(20, 720)), QTime(m_dice.between(0, 23), m_dice.between(0, 59)));
             const QDateTime discharged = admitted.addSecs(qint64(m_dice.between(2, 14)) * 86400 + 3 * 3600);
             admit(p, room, admitted, discharged, discharged.addSecs(-2 * 3600), true, QStringLiteral(""));
         }
@@ -344,11 +354,11 @@ private:
     void visits(int count, bool emergency)
     {
         for (int i = 0; i < count; ++i) {
-            const Person &p = m_people.at(m_dice.between(0, int(m_people.size()) - 1));
             const int daysAgo = i < count / 8 ? 0 : m_dice.between(0, 60);
             const QDateTime arrived(m_today.addDays(-daysAgo),
                                     emergency ? QTime(m_dice.between(0, 23), m_dice.between(0, 59))
                                               : QTime(m_dice.between(7, 16), m_dice.between(0, 59)));
+            const Person &p = someoneBornBy(arrived.date());
             const bool finished = daysAgo > 0 || m_dice.chance(30);
             const QDateTime left = finished ? arrived.addSecs(qint64(m_dice.between(1, 8)) * 3600) : QDateTime();
             const QDateTime billed = finished && m_dice.chance(60) ? left : QDateTime();
