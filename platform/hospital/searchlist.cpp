@@ -110,6 +110,11 @@ ListPage ListSearch::page(db::Connection &connection, const QString &criteria, c
             w.add(QStringLiteral("SUBSTR(CAST(%1 AS TEXT), 1, ?) = ?").arg(m_def.codeExpr), {int(text.size()), text});
         else
             addPrefix(w, m_def.codeExpr, text);
+    } else if (mode == Mode::All) {
+        // Always true, but it tells the planner that the name index orders
+        // the rows, so that the first page of a long list is not sorted in
+        // full.
+        w.add(QStringLiteral("%1 >= ?").arg(order.at(0).expr), {QStringLiteral("")});
     } else if (mode == Mode::Name) {
         const qsizetype comma = m_def.nameParts > 1 ? text.indexOf(QLatin1Char(',')) : -1;
         if (comma < 0) {

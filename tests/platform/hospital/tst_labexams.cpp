@@ -202,6 +202,22 @@ private slots:
         QVERIFY(r.isEmpty());
     }
 
+    // A database that cannot be reached is told once, and nothing is chosen.
+    void unreachableDatabaseIsTold()
+    {
+        hospital::HospitalSystemConfig gone = *m_fixture->config();
+        gone.connection.dataFolder = QStringLiteral("/nonexistent/hospital");
+        LabSearchCodes::clslabexams search(std::make_shared<const hospital::HospitalSystemConfig>(gone));
+        hospital::CodeRecord r;
+        QCOMPARE(answeringDialogs(nullptr, [&]() { r = search.showSearchForm(1, QStringLiteral("101"), QStringLiteral("B")); }),
+                 0);
+        QVERIFY(r.isEmpty());
+        QCOMPARE(m_messages->shown.size(), 1);
+        QVERIFY(m_messages->last().startsWith(QLatin1String("The search could not be completed.")));
+        QCOMPARE(m_messages->shown.first().icon, ui::Icon::Critical);
+        m_messages->clear();
+    }
+
     // The component is handed no connection: it opens its own from the
     // hospital system's settings.
     void opensAConnectionOfItsOwn()
