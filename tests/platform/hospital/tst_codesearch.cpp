@@ -112,6 +112,10 @@ private slots:
                                        << QStringList{"205", "1010"} << "1010";
         QTest::newRow("exams by the digits of their code")
             << int(Kind::LaboratoryExams) << "10" << "10" << QStringList{"101", "102", "1010"} << "102";
+        QTest::newRow("every active doctor, by name")
+            << int(Kind::Doctors) << "" << "" << QStringList{"1010", "1011", "1012", "1013"} << "1012";
+        QTest::newRow("every exam, by name") << int(Kind::LaboratoryExams) << "" << ""
+                                             << QStringList{"101", "205", "1010", "201", "111", "901", "102"} << "111";
         QTest::newRow("every active section, by name")
             << int(Kind::LaboratorySections) << "" << "" << QStringList{"2", "1", "H"} << "H";
     }
@@ -213,16 +217,39 @@ private slots:
         QCOMPARE(search->AddressRecord().ResultCode, QStringLiteral("1004"));
     }
 
+    // A cancelled list leaves the kind's record as the last successful search
+    // of that kind left it.
+    void cancelledListKeepsTheLastChoice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("criteria");
+        QTest::newRow("address") << int(Kind::Addresses) << "1003" << "";
+        QTest::newRow("doctor") << int(Kind::Doctors) << "1010" << "SANTOS";
+        QTest::newRow("exam") << int(Kind::LaboratoryExams) << "205" << "C";
+        QTest::newRow("section") << int(Kind::LaboratorySections) << "2" << "";
+    }
     void cancelledListKeepsTheLastChoice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, criteria);
+        auto search = started();
+        QVERIFY(search->SearchListing(code, kind));
+        bool found = true;
+        QCOMPARE(answeringDialogs([](hospital::SearchDialog *d) { QTest::keyClick(d->grdList, Qt::Key_Escape); },
+                                  [&]() { found = search->SearchListing(criteria, kind); }),
+                 1);
+        QVERIFY(!found);
+        QVERIFY(search->Cancelled());
+        QCOMPARE(recordCode(*search, kind), code);
+    }
+
+    void eachKindKeepsItsOwnRecord()
     {
         auto search = started();
         QVERIFY(search->SearchListing(QStringLiteral("1010"), Kind::Doctors));
         QVERIFY(search->SearchListing(QStringLiteral("1003"), Kind::Addresses));
-        // Cancelled lists and searches that find nothing leave each record as
-        // the last successful search of its kind left it.
-        answeringDialogs([](hospital::SearchDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
-                         [&]() { QVERIFY(!search->SearchListing(QStringLiteral("SANTOS"), Kind::Doctors)); });
-        QVERIFY(search->Cancelled());
         answeringDialogs(nullptr, [&]() { QVERIFY(!search->SearchListing(QStringLiteral("ZZZ"), Kind::Addresses)); });
         QCOMPARE(search->DoctorRecord().ResultCode, QStringLiteral("1010"));
         QCOMPARE(search->DoctorRecord().LastName, QStringLiteral("DELA CRUZ"));

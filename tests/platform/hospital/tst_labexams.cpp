@@ -112,6 +112,7 @@ private slots:
         QTest::newRow("active specimens of the exam") << 5 << "" << "201" << "" << QStringList{"2"};
         QTest::newRow("active formats") << 7 << "" << "" << "" << QStringList{"1", "10"};
         QTest::newRow("reagents by name") << 8 << "gluc" << "" << "GLUC" << QStringList{"1"};
+        QTest::newRow("active reagents") << 8 << "" << "" << "" << QStringList{"1", "2"};
     }
     void listShowsWhatTheFilterKeeps()
     {
@@ -175,15 +176,34 @@ private slots:
         QVERIFY(r.text(keyField(kind)).isEmpty());
     }
 
+    void cancelledSearchGivesAnEmptyRecord_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("exam") << 1 << "B";
+        QTest::newRow("specimen") << 2 << "A";
+        QTest::newRow("account") << 3 << "";
+        QTest::newRow("specimen of the exam") << 5 << "201";
+        QTest::newRow("format") << 7 << "";
+        QTest::newRow("reagent") << 8 << "";
+    }
     void cancelledSearchGivesAnEmptyRecord()
     {
+        QFETCH(int, kind);
+        QFETCH(QString, filter);
         auto search = component();
-        hospital::CodeRecord r = search->showSearchForm(1, QStringLiteral("101"), QStringLiteral("B"));
-        QVERIFY(!r.isEmpty());
-        answeringDialogs([](hospital::SearchDialog *d) { d->cmdCancel->click(); },
-                         [&]() { r = search->showSearchForm(1, QStringLiteral("C"), QStringLiteral("B")); });
+        hospital::CodeRecord r;
+        bool listed = false;
+        QCOMPARE(answeringDialogs(
+                     [&](hospital::SearchDialog *d) {
+                         listed = d->listedRows() > 0;
+                         d->cmdCancel->click();
+                     },
+                     [&]() { r = search->showSearchForm(kind, QString(), filter); }),
+                 1);
+        QVERIFY(listed);
         QVERIFY(r.isEmpty());
-        QVERIFY(r.text(QStringLiteral("LabExam")).isEmpty());
+        QVERIFY(r.text(keyField(kind)).isEmpty());
     }
 
     void kindsItDoesNotKeepShowNothing_data()
