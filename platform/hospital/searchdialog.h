@@ -74,7 +74,6 @@ public:
     QVariantMap chosen() const { return m_chosen; }
     // The rows listed so far.
     int listedRows() const;
-    QString searchedCriteria() const { return m_searched; }
 
     static QString noMatchText(const ListSpec &def);
 
