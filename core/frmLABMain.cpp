@@ -1,6 +1,7 @@
 #include "core/frmLABMain.h"
 
 #include "core/reportlaunchers.h"
+#include "core/reportprompts.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -788,7 +789,8 @@ void frmLABMain::OpenResultVerification()
 {
     Session &s = session();
     runModal(QStringLiteral("frmDateEntry"));
-    if (s.ReportDateFrom == QLatin1String("CANCEL"))
+    const ReportPromptResults &prompt = reportPrompt();
+    if (prompt.ReportDateFrom == QLatin1String("CANCEL"))
         return;
     if (isLaboratoryStation(s.CurrentUser ? s.CurrentUser->station() : QString())) {
         s.CodeLookup->setSearchMode(true);
@@ -800,7 +802,7 @@ void frmLABMain::OpenResultVerification()
     db::Recordset entries;
     try {
         entries = s.LabConnection->call(QStringLiteral("Lab_ResultEntryDLL_Verification"),
-                                        {s.ReportDateFrom, s.ReportDateTo, s.CurrentSectionCode});
+                                        {prompt.ReportDateFrom, prompt.ReportDateTo, s.CurrentSectionCode});
     } catch (const db::DbError &e) {
         ui::critical(QStringLiteral("Unable to read the result entries: ") + e.providerText(),
                      QStringLiteral("Results Verification"));

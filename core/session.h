@@ -45,10 +45,6 @@ struct Session {
     // The user holds right F or J; computed at load and after each unlock.
     bool ClerkMode = false;
 
-    // The date range left by the date prompt, or "CANCEL".
-    QString ReportDateFrom;
-    QString ReportDateTo;
-
     // The answer of the last charge-slip number search.
     QString SelectedRefNum;
 

@@ -2,6 +2,7 @@
 
 #include "hospitaldb/demo/democharges.h"
 #include "hospitaldb/demo/demomainwindow.h"
+#include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/procedures/registry.h"
 #include "platform/db/dberror.h"
@@ -85,6 +86,7 @@ QList<DemoStep> demoSteps(const QString &password)
     steps.append({QStringLiteral("15-users"), [password](db::Connection &c) { demo::addUsers(c, password); }});
     steps.append({QStringLiteral("60-mainwindow"), [](db::Connection &c) { demo::addMainWindowData(c); }});
     steps.append({QStringLiteral("70-charges"), [](db::Connection &c) { demo::addCharges(c); }});
+    steps.append({QStringLiteral("30-patients"), [](db::Connection &c) { demo::addPatients(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(), [](const DemoStep &a, const DemoStep &b) { return a.name < b.name; });
     return steps;
 }

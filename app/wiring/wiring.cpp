@@ -1,13 +1,17 @@
 #include "app/wiring/wiring.h"
 
 #include "core/frmAddLabUser.h"
+#include "core/frmDailyReport.h"
+#include "core/frmDateEntry.h"
 #include "core/frmLABMain.h"
 #include "core/frmLabMenu.h"
 #include "core/frmRefNumSearch.h"
+#include "core/frmReportViewer.h"
 #include "core/frmStandBy.h"
+#include "core/frmViewReport.h"
 #include "hospitaldb/hospitaldb.h"
-#include "platform/ui/screenhost.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/screenhost.h"
 
 namespace app {
 
@@ -31,6 +35,10 @@ void registerScreens()
     r.add<core::frmStandBy>(QStringLiteral("frmStandBy"));
     r.add<core::frmAddLabUser>(QStringLiteral("frmAddLabUser"));
     r.add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
+    r.add<core::frmReportViewer>(QStringLiteral("frmReportViewer"));
+    r.add<core::frmViewReport>(QStringLiteral("frmViewReport"));
+    r.add<core::frmDateEntry>(QStringLiteral("frmDateEntry"));
+    r.add<core::frmDailyReport>(QStringLiteral("frmDailyReport"));
 }
 
 db::ConnectionSettings connectionFromSettings()

@@ -133,7 +133,7 @@ struct PatientRecord {
     QString FirstName;
     QString MiddleName;
     QString Sex; // "M" or "F"
-    QString BirthDate; // as stored: text that the age computation takes
+    QString BirthDate; // "mm/dd/yyyy", the text that the age computation takes; empty when unknown
     hospital::CivilStatus CivilStatus;
     QString BloodType;
     QString Age;

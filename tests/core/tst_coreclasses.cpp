@@ -80,6 +80,7 @@ private slots:
         // A senior citizen by standing, with the laboratory's 20 per cent.
         m_c->execute(QStringLiteral("DELETE FROM Radiology..tbDiscountPatient"));
         m_c->execute(QStringLiteral("INSERT INTO Radiology..tbDiscountPatient (HospNum, IdNum, DiscType) VALUES ('100003', '', 'SM')"));
+        m_c->execute(QStringLiteral("UPDATE Patient_Data..tbMaster SET MSSClassification = 'C2' WHERE HospNum = '100003'"));
         const db::Recordset exam = m_c->query(QStringLiteral("SELECT LabExamID, RateE FROM Build_File..tbCoLabExam WHERE RateE > 0 ORDER BY LabExamID LIMIT 1"));
         const QString code = exam.text(0);
         const double price = exam.number(1);

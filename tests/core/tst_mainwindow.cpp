@@ -1,5 +1,6 @@
 #include "core/frmLABMain.h"
 #include "core/reportlaunchers.h"
+#include "core/reportprompts.h"
 #include "core/session.h"
 #include "platform/settings/workstation.h"
 #include "tests/support/doubles.h"
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(m_main->currentGroup(), group);
         m_components->codeSearch->answers.enqueue(FakeCodeSearch::section(QStringLiteral("HEM"), QStringLiteral("HEMATOLOGY")));
         m_screens->respondValues(QStringLiteral("frmDateEntry"), {});
-        core::session().ReportDateFrom = QStringLiteral("CANCEL"); // the prompt backs out
+        core::reportPrompt().ReportDateFrom = QStringLiteral("CANCEL"); // the prompt backs out
 
         const int screens = int(m_screens->requests.size());
         const int messages = int(m_messages->shown.size());
@@ -621,8 +622,8 @@ private slots:
         openWindow();
         m_main->cmdMainMenu_Click(core::frmLABMain::Results);
         m_screens->respond(QStringLiteral("frmDateEntry"), [cancelled](const ScreenRequest &) {
-            core::session().ReportDateFrom = cancelled ? QStringLiteral("CANCEL") : QStringLiteral("12/01/2026");
-            core::session().ReportDateTo = QStringLiteral("12/31/2026");
+            core::reportPrompt().ReportDateFrom = cancelled ? QStringLiteral("CANCEL") : QStringLiteral("12/01/2026");
+            core::reportPrompt().ReportDateTo = QStringLiteral("12/31/2026");
             return ui::ScreenResult{true, {}};
         });
         core::session().CurrentSectionCode = QStringLiteral("1");

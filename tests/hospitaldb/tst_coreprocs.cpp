@@ -93,7 +93,12 @@ private slots:
                 continue; // only slips paid against a receipt
             QVERIFY2(byName.recordCount() >= 1, qPrintable(kind));
             QVERIFY(byName.textAt(0, 0).startsWith(QLatin1Char('C')));
-            QVERIFY(byName.textAt(0, 1).startsWith(lastName));
+            bool listed = false;
+            for (int i = 0; i < byName.recordCount(); ++i) {
+                QVERIFY(byName.textAt(i, 1).startsWith(lastName.left(3)));
+                listed = listed || byName.textAt(i, 0) == number;
+            }
+            QVERIFY(listed);
             QCOMPARE(byName.fieldCount(), kind == QLatin1String("3") ? 6 : 5);
         }
 

@@ -154,6 +154,26 @@ private slots:
         QTest::newRow("exams without a price for a class")
             << "SELECT COUNT(*) FROM Build_File..tbCoLabExam WHERE RateA <= 0 OR RateB <= 0 OR RateC <= 0 "
                "OR RateD <= 0 OR RateE <= 0 OR RateF <= 0 OR RateG <= 0";
+        QTest::newRow("room classes without an in-patient today")
+            << "SELECT COUNT(*) FROM Build_File..tbCoRoomClass c WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient a "
+               "JOIN Build_File..tbCoRoom r ON r.RoomID = a.RoomID WHERE r.RoomClassID = c.RoomClassID AND a.DcrDate IS NULL)";
+        QTest::newRow("admissions charged at another class than their room's")
+            << "SELECT COUNT(*) FROM Patient_Data..tbPatient a JOIN Build_File..tbCoRoom r ON r.RoomID = a.RoomID "
+               "WHERE r.RoomClassID <> a.RoomClass";
+        QTest::newRow("stays that end before they begin")
+            << "SELECT COUNT(*) FROM Patient_Data..tbPatient WHERE DcrDate < AdmDate";
+        QTest::newRow("patients admitted before they were born")
+            << "SELECT COUNT(*) FROM Patient_Data..tbPatient a JOIN Patient_Data..tbMaster m ON m.HospNum = a.HospNum "
+               "WHERE SUBSTR(a.AdmDate, 1, 10) < m.BirthDate";
+        QTest::newRow("visits before birth")
+            << "SELECT COUNT(*) FROM Patient_Data..tbOutPatient v JOIN Patient_Data..tbMaster m ON m.HospNum = v.HospNum "
+               "WHERE SUBSTR(v.AdmDate, 1, 10) < m.BirthDate";
+        QTest::newRow("patients in two beds at once")
+            << "SELECT COUNT(*) FROM (SELECT HospNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL "
+               "GROUP BY HospNum HAVING COUNT(*) > 1)";
+        QTest::newRow("walk-in numbers above the counter")
+            << "SELECT COUNT(*) FROM Patient_Data..tbCashPatient w, Patient_Data..tbLastWalkInNum n "
+               "WHERE CAST(SUBSTR(w.HospNum, 2) AS INTEGER) > n.transnum";
         QTest::newRow("exams with a fee but no reader")
             << "SELECT COUNT(*) FROM Build_File..tbCoLabExam WHERE WithPF = 1 AND ProfID1 IS NULL";
     }
@@ -162,6 +182,43 @@ private slots:
         QFETCH(QString, count);
         auto c = m_demo->open();
         QCOMPARE(c->query(count).number(0), 0.0);
+    }
+
+    // A walkthrough finds every case the screens tell apart.
+    void demoHospitalHasEveryKindOfPatient_data()
+    {
+        QTest::addColumn<QString>("exists");
+        QTest::newRow("open account") << "SELECT 1 FROM Patient_Data..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL AND OkeyLab = 1";
+        QTest::newRow("billed, not yet discharged")
+            << "SELECT 1 FROM Patient_Data..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NOT NULL";
+        QTest::newRow("laboratory charges not allowed") << "SELECT 1 FROM Patient_Data..tbPatient WHERE DcrDate IS NULL "
+                                                           "AND OkeyLab = 0";
+        QTest::newRow("under a package") << "SELECT 1 FROM Patient_Data..tbPatient WHERE PackageID <> ''";
+        QTest::newRow("discharged") << "SELECT 1 FROM Patient_Data..tbPatient WHERE DcrDate IS NOT NULL";
+        QTest::newRow("newborn") << "SELECT 1 FROM Patient_Data..tbPatient WHERE RoomID LIKE 'NICU%'";
+        QTest::newRow("HMO member") << "SELECT 1 FROM Patient_Data..tbPatient a JOIN Build_File..tbCoCompany k "
+                                       "ON k.AccountNum = a.AccountNum WHERE k.AccountType = 'H'";
+        QTest::newRow("out-patient visit") << "SELECT 1 FROM Patient_Data..tbOutPatient WHERE ERVisit = 0";
+        QTest::newRow("emergency visit") << "SELECT 1 FROM Patient_Data..tbOutPatient WHERE ERVisit = 1";
+        QTest::newRow("visit still open") << "SELECT 1 FROM Patient_Data..tbOutPatient WHERE DcrDate IS NULL";
+        QTest::newRow("walk-in") << "SELECT 1 FROM Patient_Data..tbCashPatient";
+        QTest::newRow("walk-in who gave only an age")
+            << "SELECT 1 FROM Patient_Data..tbCashPatient WHERE BirthDate IS NULL AND Age <> ''";
+        QTest::newRow("name with an Ñ") << "SELECT 1 FROM Patient_Data..tbMaster WHERE LastName LIKE '%Ñ%'";
+        QTest::newRow("open research study")
+            << "SELECT 1 FROM Build_File..tbCoCompany WHERE AccountType = 'V' AND Active = 1";
+        QTest::newRow("charging profile") << "SELECT 1 FROM Build_File..tbCoLabProfile WHERE Classification = 'C'";
+        QTest::newRow("result-entry profile") << "SELECT 1 FROM Build_File..tbCoLabProfile WHERE Classification = 'P'";
+        QTest::newRow("package") << "SELECT 1 FROM Build_File..tbCoLabProfile WHERE Classification = 'K'";
+        QTest::newRow("blood bank exam") << "SELECT 1 FROM Build_File..tbCoLabExam WHERE LabGrp = 'BBK'";
+        QTest::newRow("inactive exam") << "SELECT 1 FROM Build_File..tbCoLabExam WHERE Status = 'I'";
+    }
+    void demoHospitalHasEveryKindOfPatient()
+    {
+        QFETCH(QString, exists);
+        auto c = m_demo->open();
+        QVERIFY(!c->query(exists).isEmpty());
     }
 };
 

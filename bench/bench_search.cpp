@@ -1,0 +1,402 @@
+// The search components on a hospital-sized database: 1,000,000 patients
+// and 3,000,000 admissions and visits, generated once into a temporary
+// database folder beside the demo catalogue. Each kind's number search and
+// name search (the first page of the list, and the exact look-ups that take
+// a code without a list) is timed; the medians are checked against 20 ms,
+// and the process's memory is shown before and after the searches, which
+// read a page at a time.
+#include "hospitaldb/hospitaldb.h"
+#include "platform/db/connection.h"
+#include "platform/hospital/codesearch.h"
+#include "platform/hospital/labexams.h"
+#include "platform/hospital/patientsearch.h"
+#include "platform/hospital/passwords.h"
+#include "platform/hospital/searchlist.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kPatients = 1'000'000;
+constexpr int kAdmissions = 1'000'000;
+constexpr int kVisits = 2'000'000;
+constexpr double kLimitMs = 20.0;
+
+const char *const kSurnames[] = {
+    "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES", "TOMAS", "ANDRADA", "CASTILLO",
+    "FLORES", "VILLANUEVA", "RAMOS", "CASTRO", "RIVERA", "AQUINO", "NAVARRO", "SALAZAR", "MERCADO", "DELA CRUZ",
+    "DE LEON", "DE GUZMAN", "DEL ROSARIO", "DELOS SANTOS", "GONZALES", "LOPEZ", "HERNANDEZ", "PEREZ", "MORALES",
+    "DOMINGO", "PASCUAL", "SORIANO", "AGUILAR", "VALDEZ", "MANALO", "MACARAEG", "DIZON", "PANGANIBAN", "CABRERA",
+    "SARMIENTO", "TOLENTINO", "ESPIRITU", "IGNACIO", "LACSON", "SALVADOR", "ROXAS", "ALCANTARA", "PADILLA",
+    "ROSALES", "BELTRAN", "VELASCO", "QUIZON", "ARCEO", "CAPARAS", "PINEDA", "ESTRADA", "MAGBANUA", "MALLARI",
+    "GATCHALIAN", "DIMAANO", "MACAPAGAL", "MANANSALA", "SISON", "SAMONTE", "TAN", "LIM", "CO", "GO", "SY", "ONG",
+    "CHUA", "YAP", "UY", "PEÑA", "MUÑOZ", "NUÑEZ", "IBAÑEZ", "PATIÑO", "ACUÑA", "VILLAR", "LUNA", "BONIFACIO",
+    "JACINTO", "MABINI", "SILANG", "TINIO", "AGONCILLO", "ZAMORA", "BURGOS", "ABAD", "BERNARDO", "CORPUZ",
+    "DAVID", "ENRIQUEZ", "FERRER", "GUEVARRA", "HIZON", "JAVIER", "LEGASPI", "MIRANDA", "NATIVIDAD", "OLIVEROS",
+};
+const char *const kFirstNames[] = {
+    "JOSE", "JUAN", "ANTONIO", "MANUEL", "RICARDO", "EDUARDO", "ROBERTO", "FERNANDO", "RAMON", "FRANCISCO",
+    "MARK ANTHONY", "JOHN PAUL", "CHRISTIAN", "JOSHUA", "KENNETH", "RENATO", "DANILO", "ERNESTO", "ARNEL",
+    "MICHAEL", "CARLO", "PAOLO", "MIGUEL", "GABRIEL", "MARIA", "ANA", "ROSARIO", "TERESITA", "CORAZON", "LOURDES",
+    "ERLINDA", "MILAGROS", "LETICIA", "MARIA CRISTINA", "ANNA MARIE", "KRISTINE", "JENNIFER", "MARICEL",
+    "JOCELYN", "ROWENA", "LORNA", "ELENA", "CECILIA", "ISABEL", "PATRICIA", "ANGELICA", "NICOLE", "JASMINE",
+};
+constexpr int kSurnameCount = int(sizeof(kSurnames) / sizeof(*kSurnames));
+constexpr int kFirstNameCount = int(sizeof(kFirstNames) / sizeof(*kFirstNames));
+
+class Dice {
+public:
+    explicit Dice(quint64 seed) : m_state(seed) {}
+    quint64 next()
+    {
+        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % quint64(n)); }
+
+private:
+    quint64 m_state;
+};
+
+long memoryKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void run(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+QString admissionNumber(int i) { return QString::number(20000000 + i); }
+QString visitNumber(int i) { return (i % 5 == 0 ? QStringLiteral("E") : QStringLiteral("O")) + QString::number(30000000 + i); }
+
+struct Hospital {
+    QTemporaryDir dir;
+    db::ConnectionPtr c;
+    long rssBeforeSearchesKb = 0;
+
+    Hospital()
+    {
+        hospital::setMinimalHashCost(true);
+        hospitaldb::SetupOptions options;
+        options.demoPassword = QStringLiteral("bench");
+        hospitaldb::setupEmbedded(dir.path(), options);
+        c = db::Connection::open(hospitaldb::embeddedSettings(dir.path()), hospitaldb::procedures());
+        QElapsedTimer clock;
+        clock.start();
+        generate();
+        std::printf("generated %d patients, %d admissions and %d visits in %.1f s\n", kPatients, kAdmissions, kVisits,
+                    clock.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
+
+    void generate()
+    {
+        QSqlDatabase handle = c->handle();
+        // A scratch database: nothing needs to survive a crash.
+        for (const char *db : {"Patient_Data", "Build_File", "Laboratory"}) {
+            c->execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(QString::fromLatin1(db)));
+            c->execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(QString::fromLatin1(db)));
+        }
+        Dice dice(19680314);
+        const QStringList zips = [this] {
+            QStringList z;
+            const db::Recordset rs = c->query(QStringLiteral("SELECT ZipCode FROM Build_File..tbCoAddress"));
+            for (const QVariantList &row : rs.rows())
+                z << row.at(0).toString();
+            return z;
+        }();
+        const QStringList rooms = [this] {
+            QStringList r;
+            const db::Recordset rs = c->query(QStringLiteral("SELECT RoomID || '|' || RoomClassID FROM Build_File..tbCoRoom"));
+            for (const QVariantList &row : rs.rows())
+                r << row.at(0).toString();
+            return r;
+        }();
+        const QDate today = QDate::currentDate();
+
+        db::Transaction t(*c);
+        QSqlQuery patient(handle);
+        patient.prepare(QStringLiteral(
+            "INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, "
+            "HouseStreet, Barangay, ZipCode, AccountNum, RegisteredDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1000', ?)"));
+        for (int i = 0; i < kPatients; ++i) {
+            const int first = dice.below(kFirstNameCount);
+            patient.addBindValue(QString::number(2000000 + i));
+            patient.addBindValue(QString::fromUtf8(kSurnames[dice.below(kSurnameCount)]));
+            patient.addBindValue(QString::fromUtf8(kFirstNames[first]));
+            patient.addBindValue(QString::fromUtf8(kSurnames[dice.below(kSurnameCount)]));
+            patient.addBindValue(first < 24 ? QStringLiteral("M") : QStringLiteral("F"));
+            patient.addBindValue(today.addDays(-dice.below(32000)).toString(Qt::ISODate));
+            patient.addBindValue(QString::number(dice.below(6)));
+            patient.addBindValue(QStringLiteral("%1 RIZAL AVE.").arg(dice.below(3000)));
+            patient.addBindValue(QStringLiteral("BRGY. %1").arg(dice.below(900)));
+            patient.addBindValue(zips.at(dice.below(int(zips.size()))));
+            patient.addBindValue(QStringLiteral("2010-01-01 08:00:00"));
+            run(patient);
+        }
+        QSqlQuery admission(handle);
+        admission.prepare(QStringLiteral(
+            "INSERT INTO Patient_Data.tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, RoomClass, "
+            "AttendingDoctor, AccountNum, OkeyLab) VALUES (?, ?, ?, ?, ?, ?, ?, '1010', '1000', 1)"));
+        for (int i = 0; i < kAdmissions; ++i) {
+            const QStringList room = rooms.at(dice.below(int(rooms.size()))).split(QLatin1Char('|'));
+            const QString admitted = today.addDays(-dice.below(3650)).toString(Qt::ISODate) + QStringLiteral(" 09:00:00");
+            const bool discharged = dice.below(1000) != 0;
+            admission.addBindValue(admissionNumber(i));
+            admission.addBindValue(QString::number(2000000 + dice.below(kPatients)));
+            admission.addBindValue(admitted);
+            admission.addBindValue(discharged ? QVariant(admitted) : QVariant());
+            admission.addBindValue(discharged ? QVariant(admitted) : QVariant());
+            admission.addBindValue(room.at(0));
+            admission.addBindValue(room.at(1));
+            run(admission);
+        }
+        QSqlQuery visit(handle);
+        visit.prepare(QStringLiteral(
+            "INSERT INTO Patient_Data.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, ERVisit, CurrentVisit, "
+            "AttendingDoctor, AccountNum) VALUES (?, ?, ?, ?, ?, 0, '1050', '1000')"));
+        for (int i = 0; i < kVisits; ++i) {
+            const QString arrived = today.addDays(-dice.below(3650)).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
+            visit.addBindValue(visitNumber(i));
+            visit.addBindValue(QString::number(2000000 + dice.below(kPatients)));
+            visit.addBindValue(arrived);
+            visit.addBindValue(arrived);
+            visit.addBindValue(i % 5 == 0 ? 1 : 0);
+            run(visit);
+        }
+        t.commit();
+    }
+};
+
+Hospital &hospitalDb()
+{
+    static Hospital h;
+    return h;
+}
+
+// Criteria the benchmark cycles through, so that no search repeats its
+// neighbour's rows.
+const QStringList kNamePrefixes = {"SAN", "DELA", "REY", "PEÑ", "MACA", "CO", "TOL", "VILLA", "GAT", "UY",
+                                   "SANTOS, MA", "CRUZ, J", "BAUTISTA", "LIM, ANA", "ABAD"};
+
+void pageOf(benchmark::State &state, const hospital::ListSpec &def, const QStringList &criteria)
+{
+    db::Connection &c = *hospitalDb().c;
+    const hospital::ListSearch search(def);
+    int i = 0;
+    for (auto _ : state) {
+        const hospital::ListPage page = search.page(c, criteria.at(i++ % criteria.size()));
+        benchmark::DoNotOptimize(page.rows.size());
+    }
+}
+
+void exactOf(benchmark::State &state, const hospital::ListSpec &def, const QStringList &codes)
+{
+    db::Connection &c = *hospitalDb().c;
+    const hospital::ListSearch search(def);
+    int i = 0;
+    for (auto _ : state) {
+        const QList<QVariantMap> found = search.exact(c, codes.at(i++ % codes.size()));
+        if (found.isEmpty())
+            state.SkipWithError("a code was not found");
+        benchmark::DoNotOptimize(found.size());
+    }
+}
+
+QStringList randomAdmissions(int n)
+{
+    Dice dice(7);
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << admissionNumber(dice.below(kAdmissions));
+    return out;
+}
+
+// The admission master: by number (the look-up that loads the record) and
+// by name and by the start of a number (the first page of its list).
+void BM_AdmissionByNumber(benchmark::State &state)
+{
+    db::Connection &c = *hospitalDb().c;
+    const QStringList numbers = randomAdmissions(512);
+    const QString sql = MasterSearch::clsPatientSearch::admissionQuery();
+    int i = 0;
+    for (auto _ : state) {
+        const db::Recordset rs = c.query(sql, {numbers.at(i++ % numbers.size())});
+        if (rs.isEmpty())
+            state.SkipWithError("admission not found");
+    }
+}
+void BM_AdmissionListByNumber(benchmark::State &state)
+{
+    QStringList prefixes;
+    for (const QString &n : randomAdmissions(64))
+        prefixes << n.left(6);
+    pageOf(state, MasterSearch::clsPatientSearch::admissionList(), prefixes);
+}
+void BM_AdmissionListAll(benchmark::State &state)
+{
+    pageOf(state, MasterSearch::clsPatientSearch::admissionList(), {QString()});
+}
+void BM_AdmissionListByName(benchmark::State &state)
+{
+    pageOf(state, MasterSearch::clsPatientSearch::admissionList(), kNamePrefixes);
+}
+// The tenth page of the whole list: paging does not slow down as it goes.
+void BM_AdmissionListTenthPage(benchmark::State &state)
+{
+    db::Connection &c = *hospitalDb().c;
+    const hospital::ListSearch search(MasterSearch::clsPatientSearch::admissionList());
+    QVariantList after;
+    for (int p = 0; p < 9; ++p)
+        after = search.page(c, QStringLiteral("SANTOS"), after).keys.last();
+    for (auto _ : state) {
+        const hospital::ListPage page = search.page(c, QStringLiteral("SANTOS"), after);
+        benchmark::DoNotOptimize(page.rows.size());
+    }
+}
+// The patient master by hospital number.
+void BM_PatientByNumber(benchmark::State &state)
+{
+    db::Connection &c = *hospitalDb().c;
+    Dice dice(11);
+    QStringList numbers;
+    for (int i = 0; i < 512; ++i)
+        numbers << QString::number(2000000 + dice.below(kPatients));
+    const QString sql = MasterSearch::clsPatientSearch::patientQuery();
+    int i = 0;
+    for (auto _ : state) {
+        const db::Recordset rs = c.query(sql, {numbers.at(i++ % numbers.size())});
+        if (rs.isEmpty())
+            state.SkipWithError("patient not found");
+    }
+}
+
+// The code lists and the laboratory code search, on the demo catalogue.
+struct CodeKind {
+    const char *name;
+    hospital::ListSpec def;
+    QStringList codes;
+    QStringList names;
+};
+
+QList<CodeKind> codeKinds()
+{
+    using CodeSearchForm::clsCodeSearch;
+    using LabSearchCodes::clslabexams;
+    return {
+        {"Addresses(0)", *clsCodeSearch::listSpec(0), {"1003", "1100", "4400"}, {"STA", "MA", "QUEZON"}},
+        {"Doctors(1)", *clsCodeSearch::listSpec(1), {"1010", "1020", "1052"}, {"SANTOS", "DE", "LIM, S"}},
+        {"CodeExams(18)", *clsCodeSearch::listSpec(18), {"101", "205", "901"}, {"CREAT", "COMPLETE", "LIPID"}},
+        {"Sections(19)", *clsCodeSearch::listSpec(19), {"1", "2", "6"}, {"HEMA", "CLIN", "BLOOD"}},
+        {"LabExams(1,B)", *clslabexams::listSpec(1, QStringLiteral("B")), {"101", "401", "602"}, {"CBC", "SGPT", "CROSS"}},
+        {"Specimens(2,A)", *clslabexams::listSpec(2, QStringLiteral("A")), {"1", "2", "8"}, {"SER", "URINE", "WHOLE"}},
+        {"Accounts(3,V)", *clslabexams::listSpec(3, QStringLiteral("V")), {"7001", "7002"}, {"STUDY", "STUDY: D"}},
+        {"ExamSpecimens(5)", *clslabexams::listSpec(5, QStringLiteral("201")), {"2", "4"}, {"SER", "PLASMA"}},
+        {"Formats(7)", *clslabexams::listSpec(7, QString()), {"1", "10", "16"}, {"RESULT", "URIN", "CULTURE"}},
+        {"Reagents(8)", *clslabexams::listSpec(8, QString()), {"1", "5", "13"}, {"GLUCOSE", "IFCC", "ISE"}},
+    };
+}
+
+void registerBenchmarks()
+{
+    const auto timed = [](benchmark::internal::Benchmark *b) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05);
+    };
+    timed(benchmark::RegisterBenchmark("Admission/number", BM_AdmissionByNumber));
+    timed(benchmark::RegisterBenchmark("Admission/number-list", BM_AdmissionListByNumber));
+    timed(benchmark::RegisterBenchmark("Admission/name-list", BM_AdmissionListByName));
+    timed(benchmark::RegisterBenchmark("Admission/whole-list", BM_AdmissionListAll));
+    timed(benchmark::RegisterBenchmark("Admission/name-list-page10", BM_AdmissionListTenthPage));
+    timed(benchmark::RegisterBenchmark("Patient/number", BM_PatientByNumber));
+    for (const CodeKind &k : codeKinds()) {
+        const std::string name = k.name;
+        timed(benchmark::RegisterBenchmark((name + "/number").c_str(),
+                                           [k](benchmark::State &s) { exactOf(s, k.def, k.codes); }));
+        timed(benchmark::RegisterBenchmark((name + "/number-list").c_str(),
+                                           [k](benchmark::State &s) { pageOf(s, k.def, k.codes); }));
+        timed(benchmark::RegisterBenchmark((name + "/name-list").c_str(),
+                                           [k](benchmark::State &s) { pageOf(s, k.def, k.names); }));
+    }
+}
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medianMs;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.aggregate_name == "median")
+                medianMs[r.run_name.function_name] = r.GetAdjustedRealTime(); // in the run's unit: ms
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    hospitalDb();
+    hospitalDb().rssBeforeSearchesKb = memoryKb("VmRSS");
+    registerBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // The whole admission list, a page at a time, as a user scrolling to its
+    // end would: memory stays where it was.
+    {
+        const hospital::ListSearch search(MasterSearch::clsPatientSearch::admissionList());
+        QVariantList after;
+        long rows = 0;
+        for (int p = 0; p < 2000; ++p) {
+            const hospital::ListPage page = search.page(*hospitalDb().c, QString(), after);
+            rows += page.rows.size();
+            if (!page.more)
+                break;
+            after = page.keys.last();
+        }
+        std::printf("\nread the first %ld admissions of the whole list, page by page\n", rows);
+    }
+    const long before = hospitalDb().rssBeforeSearchesKb;
+    const long after = memoryKb("VmRSS");
+    std::printf("memory: %.1f MB before the searches, %.1f MB after (peak %.1f MB)\n", before / 1024.0, after / 1024.0,
+                memoryKb("VmHWM") / 1024.0);
+
+    int slow = 0;
+    std::printf("\nmedian of each search against %.0f ms:\n", kLimitMs);
+    for (const auto &[name, ms] : reporter.medianMs) {
+        const bool ok = ms < kLimitMs;
+        slow += ok ? 0 : 1;
+        std::printf("  %-40s %8.3f ms  %s\n", name.c_str(), ms, ok ? "ok" : "TOO SLOW");
+    }
+    std::printf("%s\n", slow == 0 ? "every median is under the limit" : "some medians are over the limit");
+    hospitalDb().c.reset();
+    benchmark::Shutdown();
+    return slow == 0 ? 0 : 1;
+}

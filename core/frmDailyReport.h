@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace core {
+
+// "Daily Transactions Report": one day and a patient type. Each patient-type
+// button writes the day into ReportDateFrom and ReportDateTo, its index into
+// DailyReportTypeIndex and its heading into DailyReportTypeCaption, and
+// closes; Exit (also Escape and the close box) writes "CANCEL" into
+// ReportDateFrom and "4" into DailyReportTypeIndex. No properties.
+class frmDailyReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDailyReport(QWidget *parent = nullptr);
+
+    QLabel *lblHeading;
+    QDateEdit *dtpReportDate;
+    // 0 in-patients, 1 out-patients, 2 cash patients, 3 all patients, 4 Exit.
+    QPushButton *cmdOptions[5];
+
+    void cmdOptions_Click(int index);
+
+public slots:
+    void reject() override;
+
+private:
+    bool m_answered = false;
+};
+
+} // namespace core

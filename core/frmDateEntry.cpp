@@ -1,0 +1,221 @@
+#include "core/frmDateEntry.h"
+
+#include "core/reportprompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace core {
+
+namespace {
+constexpr int twips(int t) { return t / 15; }
+
+QRect tw(int left, int top, int width, int height) { return QRect(twips(left), twips(top), twips(width), twips(height)); }
+
+QStringList divisions() { return {QStringLiteral("ACP"), QStringLiteral("HTM"), QStringLiteral("IMM")}; }
+} // namespace
+
+frmDateEntry::frmDateEntry(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDateEntry"));
+    setWindowTitle(QStringLiteral("Date Entry"));
+    // A fixed tool window: no minimise or maximise button, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twips(4530), twips(3330));
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgHeading"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    picture->setGeometry(tw(150, 120, 480, 480));
+    lblTitle = new QLabel(QStringLiteral("Report Date"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = lblTitle->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() + 2);
+    lblTitle->setFont(big);
+    lblTitle->setWordWrap(true);
+    lblTitle->setGeometry(tw(750, 120, 3630, 600));
+
+    const QRect frame = tw(150, 780, 4230, 1620);
+    for (int i = 0; i < 6; ++i)
+        lblEntry[i] = nullptr;
+
+    fraNoTime = new QGroupBox(this);
+    fraNoTime->setObjectName(QStringLiteral("fraNoTime"));
+    fraNoTime->setGeometry(frame);
+    lblEntry[0] = new QLabel(QStringLiteral("Start Date"), fraNoTime);
+    lblEntry[0]->setGeometry(tw(150, 240, 1200, 360));
+    dtStart = new QDateEdit(fraNoTime);
+    dtStart->setObjectName(QStringLiteral("dtStart"));
+    dtStart->setCalendarPopup(true);
+    dtStart->setGeometry(tw(1470, 240, 2550, 360));
+    lblEntry[1] = new QLabel(QStringLiteral("End Date"), fraNoTime);
+    lblEntry[1]->setGeometry(tw(150, 690, 1200, 360));
+    dtEnd = new QDateEdit(fraNoTime);
+    dtEnd->setObjectName(QStringLiteral("dtEnd"));
+    dtEnd->setCalendarPopup(true);
+    dtEnd->setGeometry(tw(1470, 690, 2550, 360));
+    lblDiv = new QLabel(QStringLiteral("Division Code"), fraNoTime);
+    lblDiv->setObjectName(QStringLiteral("lblDiv"));
+    lblDiv->setGeometry(tw(150, 1140, 1200, 360));
+    lblDiv->hide();
+    cboDiv = new QComboBox(fraNoTime);
+    cboDiv->setObjectName(QStringLiteral("cboDiv"));
+    cboDiv->addItems(divisions());
+    cboDiv->setGeometry(tw(1470, 1140, 1500, 360));
+    cboDiv->hide();
+
+    fraWithTime = new QGroupBox(this);
+    fraWithTime->setObjectName(QStringLiteral("fraWithTime"));
+    fraWithTime->setGeometry(frame);
+    lblEntry[2] = new QLabel(QStringLiteral("Start Date"), fraWithTime);
+    lblEntry[2]->setGeometry(tw(150, 240, 1200, 360));
+    dtStartWithTime = new QDateTimeEdit(fraWithTime);
+    dtStartWithTime->setObjectName(QStringLiteral("dtStartWithTime"));
+    dtStartWithTime->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    dtStartWithTime->setGeometry(tw(1470, 240, 2550, 360));
+    lblEntry[3] = new QLabel(QStringLiteral("End Date"), fraWithTime);
+    lblEntry[3]->setGeometry(tw(150, 690, 1200, 360));
+    dtEndWithTime = new QDateTimeEdit(fraWithTime);
+    dtEndWithTime->setObjectName(QStringLiteral("dtEndWithTime"));
+    dtEndWithTime->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    dtEndWithTime->setGeometry(tw(1470, 690, 2550, 360));
+    fraWithTime->hide();
+
+    fraYear = new QGroupBox(this);
+    fraYear->setObjectName(QStringLiteral("fraYear"));
+    fraYear->setGeometry(frame);
+    lblEntry[4] = new QLabel(QStringLiteral("Report Year"), fraYear);
+    lblEntry[4]->setGeometry(tw(150, 240, 1200, 360));
+    dtYear = new QDateEdit(fraYear);
+    dtYear->setObjectName(QStringLiteral("dtYear"));
+    dtYear->setDisplayFormat(QStringLiteral("yyyy"));
+    dtYear->setGeometry(tw(1470, 240, 1500, 360));
+    lblEntry[5] = new QLabel(QStringLiteral("Division Code"), fraYear);
+    lblEntry[5]->setGeometry(tw(150, 690, 1200, 360));
+    cboDivision = new QComboBox(fraYear);
+    cboDivision->setObjectName(QStringLiteral("cboDivision"));
+    cboDivision->addItems(divisions());
+    cboDivision->setGeometry(tw(1470, 690, 1500, 360));
+    cboSemester = new QComboBox(fraYear);
+    cboSemester->setObjectName(QStringLiteral("cboSemester"));
+    cboSemester->addItems({QStringLiteral("1st Semester"), QStringLiteral("2nd Semester")});
+    cboSemester->setGeometry(tw(1470, 1140, 1800, 360));
+    cboSemester->hide();
+    fraYear->hide();
+    for (int i = 0; i < 6; ++i) {
+        lblEntry[i]->setObjectName(QStringLiteral("lblEntry_%1").arg(i));
+        lblEntry[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    lblDiv->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    cmdDate[0] = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdDate[1] = new QPushButton(QStringLiteral("&Cancel"), this);
+    for (int i = 0; i < 2; ++i) {
+        cmdDate[i]->setObjectName(QStringLiteral("cmdDate_%1").arg(i));
+        cmdDate[i]->setAutoDefault(false);
+        connect(cmdDate[i], &QPushButton::clicked, this, [this, i]() { cmdDate_Click(i); });
+    }
+    cmdDate[0]->setDefault(true);
+    cmdDate[0]->setGeometry(tw(1830, 2610, 1200, 450));
+    cmdDate[1]->setGeometry(tw(3180, 2610, 1200, 450));
+
+    // What loading sets.
+    const QDate today = QDate::currentDate();
+    dtStart->setDate(today);
+    dtEnd->setDate(today);
+    dtStartWithTime->setDateTime(today.startOfDay());
+    dtEndWithTime->setDateTime(today.startOfDay());
+    dtYear->setDate(today);
+    cboDivision->setCurrentIndex(0);
+    cboSemester->setCurrentIndex(-1);
+}
+
+QString frmDateEntry::Title() const { return lblTitle->text(); }
+
+void frmDateEntry::setTitle(const QString &title) { lblTitle->setText(title); }
+
+void frmDateEntry::setArrangement(const QString &arrangement)
+{
+    const QString a = arrangement.trimmed().toLower();
+    const auto yearAndDivision = [this]() {
+        fraYear->show();
+        fraNoTime->hide();
+    };
+    if (a.isEmpty() || a == QLatin1String("daterange")) {
+        // The initial layout.
+    } else if (a == QLatin1String("startdateonly")) {
+        dtEnd->setEnabled(false);
+    } else if (a == QLatin1String("daterangewithdivision")) {
+        lblDiv->show();
+        cboDiv->show();
+    } else if (a == QLatin1String("yeardivision")) {
+        yearAndDivision();
+    } else if (a == QLatin1String("yearonly")) {
+        yearAndDivision();
+        cboDivision->hide();
+        lblEntry[5]->hide();
+        dtYear->move(dtYear->x(), twips(540));
+        lblEntry[4]->move(lblEntry[4]->x(), twips(540));
+    } else if (a == QLatin1String("yearsemester")) {
+        yearAndDivision();
+        lblEntry[5]->setText(QStringLiteral("Semester"));
+        cboDivision->hide();
+        cboSemester->move(twips(1470), twips(690));
+        cboSemester->show();
+    } else if (a == QLatin1String("datetimerange")) {
+        fraWithTime->show();
+        fraNoTime->hide();
+    } else {
+        qWarning("frmDateEntry: no arrangement %s", qPrintable(arrangement));
+        return;
+    }
+    m_arrangement = arrangement;
+}
+
+void frmDateEntry::cmdDate_Click(int index)
+{
+    ReportPromptResults &r = reportPrompt();
+    if (index == 1) {
+        r.ReportDateFrom = ReportCancelled;
+        m_answered = true;
+        QDialog::reject();
+        return;
+    }
+    // The frames are tried in this order, each by its own visible setting.
+    if (!fraWithTime->isHidden()) {
+        r.ReportDateFrom = ReportDateTimeText(dtStartWithTime->dateTime());
+        r.ReportDateTo = ReportDateTimeText(dtEndWithTime->dateTime());
+        if (!cboDivision->isHidden())
+            r.ReportDivision = cboDivision->currentText();
+    } else if (!fraNoTime->isHidden()) {
+        r.ReportDateFrom = ReportDateText(dtStart->date());
+        r.ReportDateTo = ReportDateText(dtEnd->date());
+    } else if (!fraYear->isHidden()) {
+        r.ReportYear = QString::number(dtYear->date().year());
+        r.ReportDivision = cboDivision->currentText();
+        if (!cboSemester->isHidden())
+            r.ReportSemester = QString::number(cboSemester->currentIndex() + 1);
+        r.ReportDateFrom.clear();
+    }
+    m_answered = true;
+    accept();
+}
+
+void frmDateEntry::reject()
+{
+    // Escape and the close box are ways out too: the caller must not print
+    // for the answer of an earlier use.
+    if (!m_answered)
+        reportPrompt().ReportDateFrom = ReportCancelled;
+    m_answered = true;
+    QDialog::reject();
+}
+
+} // namespace core

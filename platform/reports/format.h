@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace reports {
+
+// The value as a report field shows it: format is a picture in the usual
+// Basic style ("#,##0.00", "0.00", "mm/dd/yyyy", "hh:mm:ss AM/PM", ">" for
+// capitals) or empty for the plain text of the value. Null shows as nothing.
+// A date picture given a text reads the text as a date first; a number
+// picture given a text that is not a number shows the text as it is.
+QString formatValue(const QVariant &value, const QString &format);
+
+// The plain text of a value: numbers without needless decimals, dates as
+// "mm/dd/yyyy", date-times as "mm/dd/yyyy hh:mm:ss AM/PM".
+QString plainText(const QVariant &value);
+
+// Reads a date out of a value: dates and date-times as they are, texts in
+// the database's form, "mm/dd/yyyy", "yyyy/mm/dd" or the workstation's short
+// form. Invalid when the text is no date.
+QDateTime readDateTime(const QVariant &value);
+
+// Whether the picture formats dates and times rather than numbers.
+bool isDatePicture(const QString &format);
+
+} // namespace reports
+
+namespace reports {
+
+// The workstation's short date form, always with a four-digit year: a
+// two-digit year read back later would land in the wrong century.
+QString workstationShortDateFormat();
+
+} // namespace reports
