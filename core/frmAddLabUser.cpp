@@ -1,5 +1,6 @@
 #include "core/frmAddLabUser.h"
 
+#include "core/screenhelpers.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -53,6 +54,7 @@ frmAddLabUser::frmAddLabUser(QWidget *parent)
     auto *edit = new QGridLayout(Frame2);
     txtEmployeeCode = new QLineEdit(Frame2);
     txtEmployeeCode->setObjectName(QStringLiteral("txtEmployeeCode"));
+    UpperCaseTyping(txtEmployeeCode);
     txtEmployeeName = new QLineEdit(Frame2);
     txtEmployeeName->setObjectName(QStringLiteral("txtEmployeeName"));
     txtEmployeeName->setReadOnly(true);
@@ -389,11 +391,6 @@ bool frmAddLabUser::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtEmployeeCode) {
         if (isEnter(key)) {
             txtEmployeeCode_Enter();
-            return true;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isLower()) {
-            txtEmployeeCode->insert(text.toUpper());
             return true;
         }
     } else if (watched == txtRightscode && isEnter(key)) {

@@ -1,6 +1,7 @@
 #include "core/frmRefNumSearch.h"
 
 #include "core/ClassRefNum.h"
+#include "core/screenhelpers.h"
 #include "core/session.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/grids/flexgrid.h"
@@ -56,6 +57,8 @@ frmRefNumSearch::frmRefNumSearch(QWidget *parent)
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->installEventFilter(this);
+    UpperCaseTyping(txtName);
+    SelectAllOnFocus(txtName);
     nameRow->addWidget(txtName, 1);
     body->addLayout(nameRow);
     grdRefNum = new ui::FlexGrid(this);
@@ -196,9 +199,7 @@ void frmRefNumSearch::reject()
 bool frmRefNumSearch::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtName) {
-        if (event->type() == QEvent::FocusIn) {
-            txtName->selectAll();
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 Search(m_trans, txtName->text(), m_section);
@@ -213,11 +214,6 @@ bool frmRefNumSearch::eventFilter(QObject *watched, QEvent *event)
                 takeName();
                 if (!grdRefNum->RowIsVisible(grdRefNum->Row()))
                     grdRefNum->setTopRow(grdRefNum->Row());
-                return true;
-            }
-            const QString text = key->text();
-            if (text.size() == 1 && text.at(0).isLower()) {
-                txtName->insert(text.toUpper());
                 return true;
             }
         }

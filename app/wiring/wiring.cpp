@@ -3,6 +3,7 @@
 #include "core/frmAddLabUser.h"
 #include "core/frmDailyReport.h"
 #include "core/frmDateEntry.h"
+#include "core/frmInPatientCensus.h"
 #include "core/frmLABMain.h"
 #include "core/frmLabMenu.h"
 #include "core/frmRefNumSearch.h"
@@ -35,6 +36,8 @@ void registerScreens()
     r.add<core::frmStandBy>(QStringLiteral("frmStandBy"));
     r.add<core::frmAddLabUser>(QStringLiteral("frmAddLabUser"));
     r.add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
+    r.add<core::frmInPatientCensus>(QStringLiteral("frmInPatientCensus"));
+    r.add<core::frmVerification>(QStringLiteral("frmVerification"));
     r.add<core::frmReportViewer>(QStringLiteral("frmReportViewer"));
     r.add<core::frmViewReport>(QStringLiteral("frmViewReport"));
     r.add<core::frmDateEntry>(QStringLiteral("frmDateEntry"));

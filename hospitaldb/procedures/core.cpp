@@ -228,6 +228,35 @@ void registerCore(db::ProcedureRegistry &r)
                                {doc, doc});
           });
 
+    // The lines of a laboratory document, for its cost-centre slip.
+    r.add(QStringLiteral("Lab_Report_CostCenterSlip"), {QStringLiteral("DocumentNum")}, db::Access::Reads,
+          [](db::ProcedureContext &ctx) {
+              const QString doc = ctx.text(0).trimmed();
+              const QString name = patientNameSql(QStringLiteral("m"));
+              return ctx.query(
+                  QStringLiteral(
+                      "SELECT l.RefNum AS DocumentNum, l.RequestDate AS DocumentDate, l.HospNum, l.IdNum, "
+                      "COALESCE(%1, '') AS PatientName, l.RoomID AS Room, l.ExamID AS Code, "
+                      "COALESCE(e.LabExam, '') AS Examination, COALESCE(s.LabSection, '') AS Section, "
+                      "l.Quantity, l.Amount "
+                      "FROM Laboratory..tbLabMaster l "
+                      "LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
+                      "LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = l.ExamID "
+                      "LEFT JOIN Build_File..tbCoLabSection s ON s.LabSectionID = e.SectionID "
+                      "WHERE l.RefNum = ? AND l.Status <> 'R' "
+                      "UNION ALL "
+                      "SELECT a.AssessmentNum, a.RequestDate, a.HospNum, a.IdNum, a.PatientName, 'CASH', a.ItemID, "
+                      "CASE WHEN a.RevenueID = 'MD' THEN 'PROFESSIONAL FEE' ELSE COALESCE(e.LabExam, '') END, "
+                      "COALESCE(s.LabSection, ''), a.Quantity, a.Amount "
+                      "FROM Laboratory..tbLabAssessment a "
+                      "LEFT JOIN Build_File..tbCoLabExam e ON a.RevenueID = 'LB' AND CAST(e.LabExamID AS TEXT) = a.ItemID "
+                      "LEFT JOIN Build_File..tbCoLabSection s ON s.LabSectionID = e.SectionID "
+                      "WHERE a.AssessmentNum = ? AND a.Status <> 'R' "
+                      "ORDER BY 8")
+                      .arg(name),
+                  {doc, doc});
+          });
+
     // The discount type of a stay, or the patient's standing one.
     r.add(QStringLiteral("spRadio_GetDiscountType"), {QStringLiteral("HospNum"), QStringLiteral("IdNum")},
           db::Access::Reads, [](db::ProcedureContext &ctx) {

@@ -27,6 +27,9 @@ class tst_UserScreens : public QObject {
         auto w = std::make_unique<core::frmAddLabUser>();
         w->Form_Load();
         w->show();
+        // The screen the user works in is the active one.
+        QApplication::setActiveWindow(w.get());
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w.get());
         return w;
     }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace core {
+
+// The in-patient census of today, by station or by name, previewed. The one
+// working screen that the main window opens modeless.
+class frmInPatientCensus : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmInPatientCensus(QWidget *parent = nullptr);
+
+    void cmdDate_Click(int index);
+    // Today as the census procedures take it: "yyyy/mm/dd" with the
+    // workstation's date separator.
+    static QString censusDate(const QDate &day);
+
+    QRadioButton *optByStation;
+    QRadioButton *optByName;
+    std::array<QPushButton *, 2> cmdDate{};
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+};
+
+// Checks a laboratory document number and previews its cost-centre slip.
+class frmVerification : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmVerification(QWidget *parent = nullptr);
+
+    void cmdView_Click(int index);
+
+    QLineEdit *txtDocNumber;
+    std::array<QPushButton *, 2> cmdView{};
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+};
+
+} // namespace core

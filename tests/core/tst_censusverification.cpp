@@ -1,0 +1,142 @@
+#include "core/frmInPatientCensus.h"
+#include "core/reportengine.h"
+#include "core/session.h"
+#include "platform/reports/render.h"
+#include "platform/settings/settings.h"
+#include "tests/platform/reports/reportfixture.h"
+#include "tests/support/fixture.h"
+#include "tests/support/scripted.h"
+#include "tests/support/testmain.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace testsupport;
+
+class tst_CensusVerification : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    db::ConnectionPtr m_c;
+    QTemporaryDir m_out;
+
+    // What a reader sees of the report left open, blanks squeezed.
+    QString renderedText()
+    {
+        const QString pdf = QDir(m_out.path()).filePath(QStringLiteral("out.pdf"));
+        reports::writePdf(*core::CurrentReport(), pdf);
+        return reportfixture::squeezed(reportfixture::pdfText(pdf));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_c = m_db->open();
+        core::Session &s = core::session();
+        s.LabConnection = m_c;
+        s.HospitalCompany = QStringLiteral("OUR LADY OF MERCY GENERAL HOSPITAL");
+        s.HospitalTitle = QStringLiteral("DEPARTMENT OF LABORATORY MEDICINE");
+        s.HospitalAddress = QStringLiteral("1204 Rizal Avenue, Sta. Cruz, Manila");
+        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
+                           QDir(reportfixture::sourceDir()).filePath(QStringLiteral("reports")));
+    }
+    void cleanupTestCase()
+    {
+        core::ReleaseCurrentReport();
+        core::resetSession();
+        m_c.reset();
+    }
+    void cleanup() { core::ReleaseCurrentReport(); }
+
+    void censusDateUsesTheWorkstationsDay()
+    {
+        QCOMPARE(core::frmInPatientCensus::censusDate(QDate(2026, 1, 2)), QStringLiteral("2026/01/02"));
+    }
+
+    void census_data()
+    {
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("by station") << false << "CensusByStation_Wyn.RPT" << "IN-PATIENT CENSUS BY STATION";
+        QTest::newRow("by name") << true << "CensusAllPatient_Wyn.RPT" << "IN-PATIENT CENSUS BY NAME";
+    }
+    void census()
+    {
+        QFETCH(bool, byName);
+        QFETCH(QString, report);
+        QFETCH(QString, heading);
+        ScriptedMessages messages;
+        ScriptedScreens screens;
+        QString text;
+        QString opened;
+        screens.respond(QStringLiteral("frmReportViewer"), [&](const ScreenRequest &) {
+            opened = core::CurrentReport() ? core::CurrentReport()->name() : QString();
+            text = renderedText();
+            return ui::ScreenResult{true, {}};
+        });
+        core::frmInPatientCensus census;
+        census.show();
+        census.optByName->setChecked(byName);
+        messages.answer(ui::Answer::No); // keep the prompt for another census
+        census.cmdDate_Click(0);
+        QCOMPARE(screens.names(), QStringList{QStringLiteral("frmReportViewer")});
+        QCOMPARE(screens.requests.first().property(QStringLiteral("ShowGroupTree")), QVariant(true));
+        QCOMPARE(screens.requests.first().property(QStringLiteral("Caption")), QVariant(QStringLiteral("Census By Station")));
+        QCOMPARE(opened, report);
+        QCOMPARE(messages.last(), QStringLiteral("Are you sure you want to exit?"));
+        QVERIFY(census.isVisible());
+        QCOMPARE(census.optByName->isChecked(), byName);
+
+        const db::Recordset admitted = m_c->query(QStringLiteral(
+            "SELECT m.LastName, COUNT(*) OVER () FROM Patient_Data..tbPatient p JOIN Patient_Data..tbMaster m ON "
+            "m.HospNum = p.HospNum WHERE p.DcrDate IS NULL ORDER BY m.LastName LIMIT 1"));
+        QVERIFY(text.contains(QStringLiteral("OUR LADY OF MERCY GENERAL HOSPITAL")));
+        QVERIFY(text.contains(heading));
+        QVERIFY2(text.contains(admitted.text(0)), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("Total census: %1 patients").arg(admitted.text(1))));
+        QVERIFY(text.contains(QStringLiteral("Page 1 of")));
+
+        messages.answer(ui::Answer::Yes);
+        census.cmdDate_Click(1);
+        QVERIFY(!census.isVisible());
+    }
+
+    void verification()
+    {
+        ScriptedMessages messages;
+        ScriptedScreens screens;
+        const db::Recordset slip = m_c->query(QStringLiteral(
+            "SELECT RefNum, COUNT(*), SUM(Amount) FROM Laboratory..tbLabMaster GROUP BY RefNum ORDER BY RefNum LIMIT 1"));
+        QString text;
+        screens.respond(QStringLiteral("frmReportViewer"), [&](const ScreenRequest &) {
+            text = renderedText();
+            return ui::ScreenResult{true, {}};
+        });
+        core::frmVerification check;
+        check.show();
+        check.txtDocNumber->setText(QStringLiteral("C1L"));
+        check.cmdView_Click(0);
+        QCOMPARE(messages.last(), QStringLiteral("Invalid LAB Document!"));
+        QCOMPARE(messages.shown.last().title, QStringLiteral("Cost Center Slip"));
+        QVERIFY(screens.requests.isEmpty());
+
+        check.txtDocNumber->setText(slip.text(0));
+        check.cmdView_Click(0);
+        check.cmdView_Click(0); // each look-up opens its own preview
+        QCOMPARE(screens.names().size(), 2);
+        QCOMPARE(screens.requests.first().property(QStringLiteral("ShowGroupTree")), QVariant(false));
+        QCOMPARE(screens.requests.first().property(QStringLiteral("Caption")), QVariant(QStringLiteral("Cost Center Nuber")));
+        QVERIFY(text.contains(QStringLiteral("COST CENTER SLIP")));
+        QVERIFY(text.contains(QStringLiteral("Document No.: ") + slip.text(0)));
+        QVERIFY(text.contains(QStringLiteral("DEPARTMENT OF LABORATORY MEDICINE")));
+        QVERIFY(text.contains(QStringLiteral("Total (%1 items)").arg(slip.text(1))));
+        QVERIFY(text.contains(QLocale(QLocale::English).toString(slip.number(2), 'f', 2)));
+        QVERIFY(check.isVisible()); // stays for another number
+    }
+};
+
+LAB_TEST_MAIN(tst_CensusVerification)
+#include "tst_censusverification.moc"
