@@ -6,7 +6,9 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace core {
 
@@ -17,6 +19,9 @@ frmReportViewer::frmReportViewer(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setSizeGripEnabled(false);
     resize(800, 600);
+    // Maximised; the screen's size too, where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     crViewer1 = new reports::ReportViewer(this);
     crViewer1->setObjectName(QStringLiteral("crViewer1"));

@@ -3,6 +3,9 @@
 #include "platform/reports/reportviewer.h"
 #include "platform/ui/messages.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace core {
 
 frmViewReport::frmViewReport(QWidget *parent) : QDialog(parent)
@@ -15,6 +18,9 @@ frmViewReport::frmViewReport(QWidget *parent) : QDialog(parent)
     setPalette(p);
     setAutoFillBackground(true);
     resize(800, 600);
+    // Maximised; the screen's size too, where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     CRViewer1 = new reports::ReportViewer(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
