@@ -5,6 +5,7 @@
 // a code without a list) is timed; the medians are checked against 20 ms,
 // and the process's memory is shown before and after the searches, which
 // read a page at a time.
+#include "hospitaldb/demo/dice.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/hospital/codesearch.h"
@@ -57,21 +58,7 @@ const char *const kFirstNames[] = {
 constexpr int kSurnameCount = int(sizeof(kSurnames) / sizeof(*kSurnames));
 constexpr int kFirstNameCount = int(sizeof(kFirstNames) / sizeof(*kFirstNames));
 
-class Dice {
-public:
-    explicit Dice(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return int(next() % quint64(n)); }
-
-private:
-    quint64 m_state;
-};
+using hospitaldb::demo::Dice;
 
 long memoryKb(const char *field)
 {

@@ -6,18 +6,6 @@
 
 namespace core {
 
-namespace {
-
-db::Connection &labConnection()
-{
-    const db::ConnectionPtr &c = session().LabConnection;
-    if (!c)
-        throw db::DbError(QStringLiteral("There is no connection to the laboratory database."));
-    return *c;
-}
-
-} // namespace
-
 QString clsDateSettings::GetDatePart(int dtPart) const
 {
     db::Recordset rs = labConnection().call(QStringLiteral("Lab_GetDatePart"), {QString::number(dtPart)});

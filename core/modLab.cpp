@@ -15,14 +15,6 @@ namespace core {
 
 namespace {
 
-db::Connection &labConnection()
-{
-    const db::ConnectionPtr &c = session().LabConnection;
-    if (!c)
-        throw db::DbError(QStringLiteral("There is no connection to the laboratory database."));
-    return *c;
-}
-
 // The current user's own connection: the same object as LabConnection.
 db::Connection &userConnection()
 {

@@ -1,5 +1,7 @@
 #include "core/session.h"
 
+#include "platform/db/dberror.h"
+
 namespace core {
 
 namespace {
@@ -15,6 +17,14 @@ void prepareLabConnection(db::Connection &connection)
     connection.setDefaultDatabase(QStringLiteral("LABORATORY"));
     connection.setCommandTimeout(120);
     connection.setCursorLocation(3);
+}
+
+db::Connection &labConnection()
+{
+    const db::ConnectionPtr &c = g_session.LabConnection;
+    if (!c)
+        throw db::DbError(QStringLiteral("There is no connection to the laboratory database."));
+    return *c;
 }
 
 bool isLaboratoryStation(const QString &station)

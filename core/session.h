@@ -65,6 +65,9 @@ void resetSession();
 // database LABORATORY, a command time-out of 120 s, client-side cursors.
 void prepareLabConnection(db::Connection &connection);
 
+// The session's LabConnection; throws db::DbError when there is none.
+db::Connection &labConnection();
+
 // "3" and "ALL", exactly, are laboratory stations.
 bool isLaboratoryStation(const QString &station);
 
