@@ -251,6 +251,28 @@ Recordset Connection::query(const QString &sql, const QVariantMap &args)
     return query(text, positional);
 }
 
+Cursor Connection::openCursor(const QString &sql, const QVariantList &args) { return Cursor(run(sql, args)); }
+
+Cursor::Cursor(QSqlQuery query) : m_query(std::make_shared<QSqlQuery>(std::move(query)))
+{
+    const QSqlRecord rec = m_query->record();
+    for (int i = 0; i < rec.count(); ++i)
+        m_columns << rec.fieldName(i);
+}
+
+bool Cursor::next(QVariantList &row)
+{
+    if (!m_query->next()) {
+        if (m_query->lastError().type() != QSqlError::NoError)
+            throw DbError(providerText(m_query->lastError()), m_query->lastQuery());
+        return false;
+    }
+    row.resize(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        row[i] = m_query->value(i);
+    return true;
+}
+
 int Connection::execute(const QString &sql, const QVariantList &args)
 {
     QSqlQuery q = run(sql, args);

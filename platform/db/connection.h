@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -74,6 +75,10 @@ public:
     int execute(const QString &sql, const QVariantList &args = {});
     int execute(const QString &sql, const QVariantMap &args);
 
+    // A statement's rows read one at a time, forward only, for results too
+    // long to hold (report pages). Throws DbError.
+    class Cursor openCursor(const QString &sql, const QVariantList &args = {});
+
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
@@ -102,6 +107,20 @@ private:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// The rows of a statement as they come: nothing is held but the current row.
+class Cursor {
+public:
+    const QStringList &columns() const { return m_columns; }
+    // The next row into row; false after the last. Throws DbError.
+    bool next(QVariantList &row);
+
+private:
+    friend class Connection;
+    explicit Cursor(QSqlQuery query);
+    std::shared_ptr<QSqlQuery> m_query;
+    QStringList m_columns;
+};
 
 // Tests fix the server's clock with this; an empty value gives the real one.
 void setServerClockOverride(std::optional<QDateTime> now);

@@ -11,9 +11,6 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
@@ -37,48 +34,29 @@ public:
 class QueryRows : public RowSource {
 public:
     QueryRows(db::Connection &connection, const QString &sql, const QVariantList &binds)
+        : m_cursor(openCursor(connection, sql, binds))
     {
-        QSqlDatabase handle = connection.handle();
-        if (!handle.isOpen())
-            throw ReportError(QStringLiteral("the database connection is closed"));
-        m_query = QSqlQuery(handle);
-        m_query.setForwardOnly(true);
-        const QString text = db::dialect::translate(sql);
-        if (!m_query.prepare(text))
-            throw ReportError(QStringLiteral("its statement failed: %1").arg(error()));
-        for (const QVariant &v : binds)
-            m_query.addBindValue(db::dialect::bindValue(connection.dialect(), v));
-        if (!m_query.exec())
-            throw ReportError(QStringLiteral("its statement failed: %1").arg(error()));
-        const QSqlRecord rec = m_query.record();
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns << rec.fieldName(i);
     }
-    QStringList columns() const override { return m_columns; }
+    QStringList columns() const override { return m_cursor.columns(); }
     bool next(QVariantList &row) override
     {
-        if (!m_query.next()) {
-            if (m_query.lastError().isValid() && m_query.lastError().type() != QSqlError::NoError)
-                throw ReportError(QStringLiteral("its statement failed: %1").arg(error()));
-            return false;
+        try {
+            return m_cursor.next(row);
+        } catch (const db::DbError &e) {
+            throw ReportError(QStringLiteral("its statement failed: %1").arg(e.providerText()));
         }
-        row.resize(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            row[i] = m_query.value(i);
-        return true;
     }
 
 private:
-    QString error() const
+    static db::Cursor openCursor(db::Connection &connection, const QString &sql, const QVariantList &binds)
     {
-        const QSqlError e = m_query.lastError();
-        QString t = e.databaseText().trimmed();
-        if (t.isEmpty())
-            t = e.driverText().trimmed();
-        return t;
+        try {
+            return connection.openCursor(sql, binds);
+        } catch (const db::DbError &e) {
+            throw ReportError(QStringLiteral("its statement failed: %1").arg(e.providerText()));
+        }
     }
-    QSqlQuery m_query;
-    QStringList m_columns;
+    db::Cursor m_cursor;
 };
 
 // A stored procedure's result.
