@@ -171,6 +171,24 @@ private slots:
         QVERIFY(w->txtRights->text().isEmpty());
     }
 
+    void aSaveThatWritesNothingIsNotReportedAsSaved()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setText(QStringLiteral("E0201"));
+        w->txtEmployeeCode_Enter();
+        w->txtRightscode->setText(QStringLiteral("5"));
+        w->txtRightscode_Enter();
+        QVERIFY(!w->txtRights->text().isEmpty());
+        // The rights code goes away at the server before the save.
+        m_c->execute(QStringLiteral("DELETE FROM Laboratory..tbLabRights WHERE RightsCode = 5"));
+        w->cmdSave_Click();
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLabRights (RightsCode, Rights, TimeWindow) "
+                                    "VALUES (5, 'INQUIRY ONLY', 0)"));
+        QVERIFY(!messages.texts().contains(QStringLiteral("Record has been successfully saved. Press OK to continue.")));
+        QCOMPARE(messages.shown.last().title, QStringLiteral("Save Error"));
+    }
+
     void unknownEmployeeCannotBeSaved()
     {
         ScriptedMessages messages;
