@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/value.h"
 
 namespace hospitaldb::procs {
@@ -18,8 +19,8 @@ const QString employeeNameSql =
 // The bounds of a prefix search on an upper-cased name.
 QVariantList prefix(const QString &text)
 {
-    const QString t = text.trimmed().toUpper();
-    return {t, t + QChar(0xFFFF)};
+    const auto [first, past] = db::dialect::prefixBounds(text.trimmed().toUpper());
+    return {first, past};
 }
 
 bool isInteger(const QString &text)

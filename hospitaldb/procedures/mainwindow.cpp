@@ -5,6 +5,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 
 namespace hospitaldb::procs {
 
@@ -66,7 +67,8 @@ void registerMainWindow(db::ProcedureRegistry &r)
               QVariantList args{department};
               if (!name.isEmpty()) {
                   sql += QStringLiteral("AND UPPER(m.LastName) >= ? AND UPPER(m.LastName) < ? ");
-                  args << name << name + QChar(0xFFFF);
+                  const auto [first, past] = db::dialect::prefixBounds(name);
+                  args << first << past;
               }
               sql += QStringLiteral("GROUP BY r.IdNum, r.HospNum, m.LastName, m.FirstName, m.MiddleName, st.Station, "
                                     "r.StationID, r.RoomID ORDER BY m.LastName, m.FirstName, r.IdNum");

@@ -66,6 +66,19 @@ QVariant bindValue(Dialect d, const QVariant &value)
     }
 }
 
+std::pair<QString, QString> prefixBounds(const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return {prefix, QString(QChar(0xFFFF))};
+    QString past = prefix;
+    const QChar last = past.at(past.size() - 1);
+    if (last.unicode() == 0xFFFF)
+        past.append(QChar(0xFFFF));
+    else
+        past[past.size() - 1] = QChar(char16_t(last.unicode() + 1));
+    return {prefix, past};
+}
+
 QString now(Dialect d)
 {
     return d == Dialect::SQLite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 namespace db {
 
 // The few places where SQLite and PostgreSQL want different text. Everything
@@ -27,6 +29,12 @@ QString lockForUpdate(Dialect d);
 // own date functions write them, so that comparisons in SQL work. Any text
 // binds as text, the empty text included; an invalid QVariant binds Null.
 QVariant bindValue(Dialect d, const QVariant &value);
+
+// The bounds of a search for the texts that begin with prefix, compared in
+// code point order: column >= first AND column < second. Name searches
+// compare UPPER(column) with an upper-cased prefix, so that an index on
+// UPPER(column) serves them in both databases. An empty prefix takes all.
+std::pair<QString, QString> prefixBounds(const QString &prefix);
 
 // The server's own clock, as a SELECT expression.
 QString now(Dialect d);

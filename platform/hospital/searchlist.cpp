@@ -1,21 +1,10 @@
 #include "platform/hospital/searchlist.h"
 
+#include "platform/db/dialect.h"
 
 namespace hospital {
 
 namespace {
-
-// Text just above every text that starts with prefix, in code point order.
-QString pastPrefix(const QString &prefix)
-{
-    QString upper = prefix;
-    const QChar last = upper.at(upper.size() - 1);
-    if (last.unicode() == 0xFFFF)
-        upper.append(QChar(0xFFFF));
-    else
-        upper[upper.size() - 1] = QChar(char16_t(last.unicode() + 1));
-    return upper;
-}
 
 bool allDigits(const QString &text)
 {
@@ -43,7 +32,7 @@ struct Where {
 void addPrefix(Where &w, const QString &expr, const QString &prefix)
 {
     w.add(QStringLiteral("%1 >= ? AND %1 < ? AND SUBSTR(%1, 1, ?) = ?").arg(expr),
-          {prefix, pastPrefix(prefix), int(prefix.size()), prefix});
+          {prefix, db::dialect::prefixBounds(prefix).second, int(prefix.size()), prefix});
 }
 
 // The rows after the one whose order values are after: (o1, o2, ...) > after

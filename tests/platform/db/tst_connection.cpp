@@ -4,6 +4,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/testmain.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 
@@ -86,6 +87,33 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(db::dialect::translate(sql), expected);
+    }
+
+    void prefixBounds_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("past");
+        QTest::newRow("letters") << "SANT" << "SANU";
+        QTest::newRow("empty takes all") << "" << QString(QChar(0xFFFF));
+        QTest::newRow("last code point") << QString(QStringLiteral("A") + QChar(0xFFFF))
+                                         << QString(QStringLiteral("A") + QChar(0xFFFF) + QChar(0xFFFF));
+    }
+    void prefixBounds()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, past);
+        QCOMPARE(db::dialect::prefixBounds(prefix), std::make_pair(prefix, past));
+        // Every text that begins with the prefix lies inside the bounds.
+        const QString inside = prefix + QStringLiteral("ZZZ");
+        QVERIFY(inside >= prefix && inside < past);
+    }
+
+    void emptyTextIsStoredAsText()
+    {
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Note) VALUES (?, ?)"), {QString(), QVariant()});
+        const db::Recordset rs = m_c->query(QStringLiteral("SELECT Code IS NULL, Note IS NULL FROM Laboratory..tbScratch"));
+        QCOMPARE(rs.number(0), 0.0); // a null QString is still the empty text
+        QCOMPARE(rs.number(1), 1.0); // an invalid QVariant is a Null
     }
 
     void procedureArgumentsTravelByPosition()
@@ -276,7 +304,9 @@ private slots:
     {
         m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLabSlip (ChargeSlip, RequestNum) VALUES (0, 0)"));
         m_c.reset();
-        const QString worker = qEnvironmentVariable("LAB_BINARY_DIR") + QStringLiteral("/tests/helper_counter_worker");
+        // The helper programs are built beside the tests.
+        const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/helper_counter_worker");
+        QVERIFY2(QFileInfo::exists(worker), qPrintable(worker));
         const int perWorker = 150;
         QProcess a, b;
         a.start(worker, {m_db->folder(), QString::number(perWorker)});
