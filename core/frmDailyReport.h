@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/screen.h"
 
 class QDateEdit;
 class QLabel;
@@ -13,10 +13,13 @@ namespace core {
 // DailyReportTypeIndex and its heading into DailyReportTypeCaption, and
 // closes; Exit (also Escape and the close box) writes "CANCEL" into
 // ReportDateFrom and "4" into DailyReportTypeIndex. No properties.
-class frmDailyReport : public QDialog {
+class frmDailyReport : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmDailyReport(QWidget *parent = nullptr);
+
+    // Today's date, no answer given yet.
+    void Form_Load() override;
 
     QLabel *lblHeading;
     QDateEdit *dtpReportDate;

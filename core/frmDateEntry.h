@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/screen.h"
+
 #include <QString>
 
 class QComboBox;
@@ -28,12 +29,17 @@ namespace core {
 //     "DateTimeRange"          start and end date with their times
 // OK writes what the arrangement shows (see cmdDate_Click); Cancel, Escape
 // and the close box all write "CANCEL" into ReportDateFrom and nothing else.
-class frmDateEntry : public QDialog {
+// Every use starts from the initial layout, with the caller's title and
+// arrangement, and from the values that loading sets; closing drops both.
+class frmDateEntry : public ui::Screen {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title WRITE setTitle)
     Q_PROPERTY(QString Arrangement READ Arrangement WRITE setArrangement)
 public:
     explicit frmDateEntry(QWidget *parent = nullptr);
+
+    void Form_Load() override;
+    void Form_Unload(bool &Cancel) override;
 
     QString Title() const;
     void setTitle(const QString &title);
@@ -63,6 +69,9 @@ public slots:
     void reject() override;
 
 private:
+    // The initial layout, then the arrangement's changes.
+    void arrange();
+
     QString m_arrangement = QStringLiteral("DateRange");
     bool m_answered = false;
 };

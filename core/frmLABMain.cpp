@@ -7,8 +7,10 @@
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 #include "platform/settings/workstation.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +34,7 @@ namespace core {
 
 namespace {
 
-constexpr int twips(int t) { return t / 15; }
+using ui::twipsToPixels;
 
 frmLABMain *g_current = nullptr;
 
@@ -142,12 +144,12 @@ const QList<SidePanelItem> &sidePanelItems(int group)
     return groups[qBound(0, group, frmLABMain::GroupCount - 1)];
 }
 
-frmLABMain::frmLABMain(QWidget *parent) : QMainWindow(parent)
+frmLABMain::frmLABMain(QWidget *parent) : ui::MainScreen(parent)
 {
     g_current = this;
-    setObjectName(QStringLiteral("frmLABMain"));
     setWindowTitle(QStringLiteral("LABORATORY Department"));
     setMinimumSize(900, 620);
+    setExitQuestion();
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainArea"));
@@ -289,7 +291,7 @@ void frmLABMain::buildSidePanel()
 {
     picMainMenu = new QWidget(centralWidget());
     picMainMenu->setObjectName(QStringLiteral("picMainMenu"));
-    picMainMenu->setFixedWidth(twips(3195));
+    picMainMenu->setFixedWidth(twipsToPixels(3195));
     picMainMenu->setAutoFillBackground(true);
     picMainMenu->setStyleSheet(QStringLiteral("QWidget#picMainMenu { background: qlineargradient(x1:0, y1:0, x2:1, "
                                               "y2:0, stop:0 #e8eef6, stop:1 #c9d8ea); border-right: 1px solid #8aa; }"));
@@ -297,7 +299,7 @@ void frmLABMain::buildSidePanel()
         auto *b = new QPushButton(QString::fromLatin1(groupCaptions[g]), picMainMenu);
         b->setObjectName(QStringLiteral("cmdMainMenu_%1").arg(g));
         b->setFont(QFont(QStringLiteral("Arial"), 8));
-        b->setFixedSize(twips(3135), twips(300));
+        b->setFixedSize(twipsToPixels(3135), twipsToPixels(300));
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, g] { cmdMainMenu_Click(g); });
         cmdMainMenu[g] = b;
@@ -313,14 +315,14 @@ void frmLABMain::buildSidePanel()
         l->setAttribute(Qt::WA_Hover);
         l->setMouseTracking(true);
         l->setWordWrap(true);
-        l->setGeometry(twips(210), 0, twips(2865), twips(405));
+        l->setGeometry(twipsToPixels(210), 0, twipsToPixels(2865), twipsToPixels(405));
         l->installEventFilter(this);
         l->hide();
         lblSubMenus[i] = l;
     }
     shpHighlight = new QLabel(picMainMenu);
     shpHighlight->setObjectName(QStringLiteral("shpHighlight"));
-    shpHighlight->setGeometry(0, 0, twips(255), twips(225));
+    shpHighlight->setGeometry(0, 0, twipsToPixels(255), twipsToPixels(225));
     shpHighlight->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(shpHighlight->size()));
 }
 
@@ -668,7 +670,7 @@ void frmLABMain::arrangeGroupButtons(int group)
     const int h = cmdMainMenu[GroupCount - 1]->height();
     for (int i = 0; i <= group; ++i)
         cmdMainMenu[i]->move(0, i * h);
-    int top = picMainMenu->height() - twips(60) - h;
+    int top = picMainMenu->height() - twipsToPixels(60) - h;
     for (int i = GroupCount - 1; i > group; --i) {
         cmdMainMenu[i]->move(0, top);
         top -= h;
@@ -680,7 +682,7 @@ void frmLABMain::arrangeGroupButtons(int group)
 void frmLABMain::fillSidePanel(int group)
 {
     const QList<SidePanelItem> &items = sidePanelItems(group);
-    const int t = cmdMainMenu[group]->y() + twips(600);
+    const int t = cmdMainMenu[group]->y() + twipsToPixels(600);
     const QLabel *first = lblSubMenus[0];
     for (int i = 0; i < LabelCount; ++i) {
         QLabel *l = lblSubMenus[i];
@@ -690,8 +692,8 @@ void frmLABMain::fillSidePanel(int group)
             f.setFamily(QStringLiteral("MS Sans Serif"));
             l->setFont(f);
             // Two lines of the long captions fit under each other.
-            l->setGeometry(first->x(), t + twips(450) * i, first->width(),
-                           qMax(twips(405), 2 * l->fontMetrics().lineSpacing()));
+            l->setGeometry(first->x(), t + twipsToPixels(450) * i, first->width(),
+                           qMax(twipsToPixels(405), 2 * l->fontMetrics().lineSpacing()));
             l->setText(QString::fromLatin1(items.at(i).caption));
             l->setToolTip(QString::fromLatin1(items.at(i).tooltip));
             l->setVisible(true);
@@ -804,8 +806,7 @@ void frmLABMain::OpenResultVerification()
         entries = s.LabConnection->call(QStringLiteral("Lab_ResultEntryDLL_Verification"),
                                         {prompt.ReportDateFrom, prompt.ReportDateTo, s.CurrentSectionCode});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to read the result entries: ") + e.providerText(),
-                     QStringLiteral("Results Verification"));
+        ui::showDbError(e, QStringLiteral("Unable to read the result entries: "), QStringLiteral("Results Verification"));
         return;
     }
     if (entries.isEmpty())
@@ -831,8 +832,7 @@ void frmLABMain::ShowPendingRequests()
         m_pending = s.LabConnection->call(QStringLiteral("LAB_Get_NursingRequests"),
                                           {m_bloodBank ? QStringLiteral("2") : QStringLiteral("1"), QString()});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to read the nursing requests: ") + e.providerText(),
-                     QStringLiteral("Nursing Communication"));
+        ui::showDbError(e, QStringLiteral("Unable to read the nursing requests: "), QStringLiteral("Nursing Communication"));
         return;
     }
     if (m_pending.isEmpty()) {
@@ -969,12 +969,8 @@ void frmLABMain::btnNotice_Click()
     tmrNotice_Timer();
 }
 
-void frmLABMain::closeEvent(QCloseEvent *event)
+void frmLABMain::Form_Unload(bool &Cancel)
 {
-    if (!ui::askYesNo(QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Message"))) {
-        event->ignore();
-        return;
-    }
     Session &s = session();
     s.CurrentUser.reset();
     s.CodeLookup.reset();
@@ -982,13 +978,12 @@ void frmLABMain::closeEvent(QCloseEvent *event)
     tmrComm->stop();
     tmrNotice->stop();
     QCoreApplication::processEvents();
-    event->accept();
     QCoreApplication::exit(0);
 }
 
 void frmLABMain::resizeEvent(QResizeEvent *event)
 {
-    QMainWindow::resizeEvent(event);
+    ui::MainScreen::resizeEvent(event);
     layoutArea();
 }
 
@@ -1029,12 +1024,12 @@ bool frmLABMain::eventFilter(QObject *watched, QEvent *event)
             DispatchMenuItem(i);
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return ui::MainScreen::eventFilter(watched, event);
 }
 
 void frmLABMain::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
+    ui::MainScreen::showEvent(event);
     if (!m_activatedOnce) {
         m_activatedOnce = true;
         activateWindow();
@@ -1046,7 +1041,7 @@ void frmLABMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         tmrIdle->stop();
-    QMainWindow::changeEvent(event);
+    ui::MainScreen::changeEvent(event);
 }
 
 } // namespace core

@@ -4,8 +4,10 @@
 #include "core/session.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
+#include "platform/ui/twips.h"
 
 #include "platform/ui/grids/flexgrid.h"
 
@@ -16,21 +18,18 @@
 
 namespace core {
 
-namespace {
-constexpr int twips(int t) { return t / 15; }
-}
-
-frmLabMenu::frmLabMenu(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+frmLabMenu::frmLabMenu(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Borderless)
 {
-    setObjectName(QStringLiteral("frmLabMenu"));
     setWindowTitle(QStringLiteral("Laboratory Sections"));
-    setFixedSize(twips(6450), twips(4260));
+    setFixedSize(ui::twipsSize(6450, 4260));
     setFocusPolicy(Qt::ClickFocus);
 
     grdLabSections = new ui::FlexGrid(this);
     grdLabSections->setObjectName(QStringLiteral("grdLabSections"));
     grdLabSections->setFixedCols(0);
-    grdLabSections->setGeometry((width() - twips(4095)) / 2, (height() - twips(2955)) / 2 + 16, twips(4095), twips(2955));
+    const QSize grid = ui::twipsSize(4095, 2955);
+    grdLabSections->setGeometry((width() - grid.width()) / 2, (height() - grid.height()) / 2 + 16, grid.width(),
+                                grid.height());
     grdLabSections->installEventFilter(this);
     connect(grdLabSections, &ui::FlexGrid::DblClick, this, &frmLabMenu::grdLabSections_Choose);
 
@@ -57,8 +56,7 @@ void frmLabMenu::Form_Load()
     try {
         rs = session().LabConnection->call(QStringLiteral("Lab_GetUserRights"), {session().UserStationCode});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to read the sections of this station: ") + e.providerText(),
-                     QStringLiteral("Laboratory Sections"));
+        ui::showDbError(e, QStringLiteral("Unable to read the sections of this station: "), QStringLiteral("Laboratory Sections"));
     }
     if (rs.isOpen() && !rs.isEmpty()) {
         grdLabSections->setDataSource(rs);
@@ -99,7 +97,7 @@ bool frmLabMenu::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Escape)
             return true; // Esc in the grid does nothing
     }
-    return QWidget::eventFilter(watched, event);
+    return ui::Screen::eventFilter(watched, event);
 }
 
 void frmLabMenu::keyPressEvent(QKeyEvent *event)
@@ -108,7 +106,7 @@ void frmLabMenu::keyPressEvent(QKeyEvent *event)
         close(); // without a choice
         return;
     }
-    QWidget::keyPressEvent(event);
+    ui::Screen::keyPressEvent(event);
 }
 
 } // namespace core

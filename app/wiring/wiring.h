@@ -20,8 +20,11 @@ private:
     std::unique_ptr<hospital::HospitalComponents> m_components;
 };
 
-// Every screen of every subsystem, registered with the screen host.
+// Every screen of every subsystem, registered with the screen host: each
+// subsystem's registerScreens, in the order of the root CMakeLists.txt.
 void registerScreens();
+// The subsystems of this build, in that order.
+QStringList subsystems();
 
 // Where the hospital database is, from the settings: the embedded folder, or
 // a server named under "Database" (Driver QPSQL, Host, Port, Name).

@@ -1,9 +1,9 @@
 #include "platform/ui/screenhost.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/screen.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMetaProperty>
 #include <QWidget>
 
@@ -19,16 +19,42 @@ void missingScreen(const QString &name)
            QStringLiteral("Message"), Icon::Information);
 }
 
-void runLoad(QWidget *screen)
+// The first property that the screen's own classes declare: those after the
+// kit's base class.
+int firstOwnProperty(const QMetaObject *screenClass)
 {
-    if (screen->metaObject()->indexOfMethod("Form_Load()") >= 0)
-        QMetaObject::invokeMethod(screen, "Form_Load", Qt::DirectConnection);
+    for (const QMetaObject *mo = screenClass; mo; mo = mo->superClass()) {
+        if (mo == &Screen::staticMetaObject || mo == &MainScreen::staticMetaObject)
+            return mo->propertyCount();
+    }
+    return QWidget::staticMetaObject.propertyCount();
 }
+
+// A modal screen belongs to the window it was opened from while it shows,
+// which centres it there and keeps it in front.
+class Owned {
+public:
+    Owned(QWidget *screen, QWidget *owner) : m_screen(screen)
+    {
+        if (owner && owner != screen)
+            screen->setParent(owner, screen->windowFlags());
+    }
+    ~Owned()
+    {
+        if (m_screen && m_screen->parentWidget())
+            m_screen->setParent(nullptr, m_screen->windowFlags());
+    }
+    Owned(const Owned &) = delete;
+    Owned &operator=(const Owned &) = delete;
+
+private:
+    QPointer<QWidget> m_screen;
+};
+
 } // namespace
 
 ScreenHost &screens() { return g_host ? *g_host : g_widgetHost; }
 
-void closeInLoad(QWidget *screen) { screen->setProperty("closedInLoad", true); }
 void setScreenHost(ScreenHost *host) { g_host = host; }
 
 ScreenRegistry &ScreenRegistry::instance()
@@ -37,47 +63,89 @@ ScreenRegistry &ScreenRegistry::instance()
     return registry;
 }
 
-void ScreenRegistry::add(const QString &name, ScreenFactory factory)
+void ScreenRegistry::add(const QMetaObject *screenClass, ScreenFactory factory, Lifetime lifetime)
 {
-    for (auto &entry : m_factories) {
-        if (entry.first == name) {
-            entry.second = std::move(factory);
+    const QString name = screenClassName(*screenClass);
+    for (Entry &entry : m_entries) {
+        if (entry.name == name) {
+            delete entry.instance.data();
+            entry = Entry{name, screenClass, std::move(factory), lifetime, {}};
             return;
         }
     }
-    m_factories.append({name, std::move(factory)});
+    m_entries.append(Entry{name, screenClass, std::move(factory), lifetime, {}});
 }
 
-bool ScreenRegistry::contains(const QString &name) const
+const ScreenRegistry::Entry *ScreenRegistry::find(const QString &name) const
 {
-    for (const auto &entry : m_factories)
-        if (entry.first == name)
-            return true;
-    return false;
-}
-
-QWidget *ScreenRegistry::create(const QString &name, QWidget *parent) const
-{
-    for (const auto &entry : m_factories)
-        if (entry.first == name)
-            return entry.second(parent);
+    for (const Entry &entry : m_entries)
+        if (entry.name == name)
+            return &entry;
     return nullptr;
 }
+
+bool ScreenRegistry::contains(const QString &name) const { return find(name) != nullptr; }
 
 QStringList ScreenRegistry::names() const
 {
     QStringList out;
-    for (const auto &entry : m_factories)
-        out << entry.first;
+    for (const Entry &entry : m_entries)
+        out << entry.name;
     return out;
+}
+
+const QMetaObject *ScreenRegistry::screenClass(const QString &name) const
+{
+    const Entry *entry = find(name);
+    return entry ? entry->screenClass : nullptr;
+}
+
+Lifetime ScreenRegistry::lifetime(const QString &name) const
+{
+    const Entry *entry = find(name);
+    return entry ? entry->lifetime : Lifetime::ApplicationWide;
+}
+
+QWidget *ScreenRegistry::screen(const QString &name)
+{
+    auto *entry = const_cast<Entry *>(find(name));
+    if (!entry)
+        return nullptr;
+    if (entry->lifetime == Lifetime::EachShowing) {
+        QWidget *screen = entry->factory();
+        nameAfterClass(screen);
+        return screen;
+    }
+    if (!entry->instance) {
+        entry->instance = entry->factory();
+        nameAfterClass(entry->instance);
+    }
+    return entry->instance;
+}
+
+QWidget *ScreenRegistry::existing(const QString &name) const
+{
+    const Entry *entry = find(name);
+    return entry ? entry->instance.data() : nullptr;
+}
+
+void ScreenRegistry::releaseInstances()
+{
+    for (Entry &entry : m_entries)
+        delete entry.instance.data();
+}
+
+bool isWritableProperty(const QMetaObject &screenClass, const QString &name)
+{
+    const int index = screenClass.indexOfProperty(name.toLatin1().constData());
+    return index >= firstOwnProperty(&screenClass) && screenClass.property(index).isWritable();
 }
 
 QVariantMap WidgetScreenHost::publicProperties(const QWidget *screen)
 {
     QVariantMap out;
     const QMetaObject *mo = screen->metaObject();
-    const int first = QDialog::staticMetaObject.propertyCount();
-    for (int i = first; i < mo->propertyCount(); ++i) {
+    for (int i = firstOwnProperty(mo); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
         if (p.isReadable())
             out.insert(QString::fromLatin1(p.name()), p.read(screen));
@@ -88,12 +156,12 @@ QVariantMap WidgetScreenHost::publicProperties(const QWidget *screen)
 bool WidgetScreenHost::applyProperties(QWidget *screen, const QString &name, const ScreenProperties &properties)
 {
     for (const auto &[key, value] : properties) {
-        const int index = screen->metaObject()->indexOfProperty(key.toLatin1().constData());
-        if (index < 0 || !screen->metaObject()->property(index).isWritable()) {
+        if (!isWritableProperty(*screen->metaObject(), key)) {
             qWarning("Screen %s has no public property %s", qPrintable(name), qPrintable(key));
             return false;
         }
-        screen->metaObject()->property(index).write(screen, value);
+        const QMetaObject *mo = screen->metaObject();
+        mo->property(mo->indexOfProperty(key.toLatin1().constData())).write(screen, value);
     }
     return true;
 }
@@ -101,48 +169,65 @@ bool WidgetScreenHost::applyProperties(QWidget *screen, const QString &name, con
 ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProperties &properties)
 {
     ScreenResult result;
-    QWidget *parent = QApplication::activeWindow();
-    QWidget *screen = ScreenRegistry::instance().create(name, parent);
-    if (!screen) {
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    const bool eachShowing = registry.lifetime(name) == Lifetime::EachShowing;
+    auto *dialog = qobject_cast<Screen *>(registry.contains(name) ? registry.screen(name) : nullptr);
+    if (!dialog) {
         missingScreen(name);
         return result;
     }
-    auto *dialog = qobject_cast<QDialog *>(screen);
-    if (!dialog || !applyProperties(screen, name, properties)) {
-        delete screen;
-        missingScreen(name);
+    if (dialog->isVisible()) {
+        qWarning("Screen %s is shown already", qPrintable(name));
         return result;
     }
-    QPointer<QDialog> guard(dialog);
-    runLoad(dialog);
-    result.opened = true;
-    // A screen may decide in its load that it has nothing to show and close.
-    if (guard && !dialog->property("closedInLoad").toBool())
-        dialog->exec();
-    if (guard) {
-        result.values = publicProperties(dialog);
-        delete dialog;
+    QPointer<Screen> guard(dialog);
+    if (applyProperties(dialog, name, properties)) {
+        result.opened = true;
+        Owned owned(dialog, QApplication::activeWindow());
+        // A screen may decide in its load that it has nothing to show.
+        if (dialog->load() && guard)
+            dialog->exec();
+        if (guard)
+            result.values = publicProperties(dialog);
+    } else {
+        missingScreen(name);
     }
+    if (eachShowing)
+        delete guard.data();
     return result;
 }
 
 bool WidgetScreenHost::showModeless(const QString &name, const ScreenProperties &properties)
 {
-    QWidget *screen = ScreenRegistry::instance().create(name, nullptr);
-    if (!screen) {
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    const bool eachShowing = registry.lifetime(name) == Lifetime::EachShowing;
+    QWidget *screen = registry.contains(name) ? registry.screen(name) : nullptr;
+    ScreenEvents *events = screenEvents(screen);
+    if (!events) {
+        if (eachShowing)
+            delete screen;
         missingScreen(name);
         return false;
     }
     if (!applyProperties(screen, name, properties)) {
-        delete screen;
+        if (eachShowing)
+            delete screen;
         missingScreen(name);
         return false;
     }
-    screen->setAttribute(Qt::WA_DeleteOnClose);
+    if (screen->isVisible()) {
+        // Shown already: it comes to the front, loaded as it is.
+        screen->raise();
+        screen->activateWindow();
+        return true;
+    }
+    if (eachShowing)
+        screen->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(screen);
-    runLoad(screen);
-    if (guard && !screen->property("closedInLoad").toBool())
+    if (events->load() && guard)
         screen->show();
+    else if (guard && eachShowing)
+        delete screen;
     return true;
 }
 

@@ -39,7 +39,7 @@ private slots:
         m_db = std::make_unique<TestDatabase>(true);
         m_c = m_db->open();
         core::session().LabConnection = m_c;
-        ui::ScreenRegistry::instance().add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
+        ui::ScreenRegistry::instance().add<core::frmRefNumSearch>();
     }
     void cleanupTestCase()
     {

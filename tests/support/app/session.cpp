@@ -1,0 +1,74 @@
+#include "tests/support/app/session.h"
+
+#include "app/wiring/wiring.h"
+#include "core/session.h"
+#include "platform/db/recordset.h"
+
+namespace testsupport {
+
+LoggedInSession::LoggedInSession(const TestDatabase &database, const QString &rights, const QString &station)
+    : connection(database.open()), m_database(database)
+{
+    screens.emplace();
+    components.defaultConnection = connection;
+
+    LoginScript script;
+    script.rights = rights;
+    script.station = station;
+    script.connection = connection;
+    user = std::make_shared<FakeCurrentUser>(script);
+    user->setPasswordDeptCode(QStringLiteral("3"));
+    user->ShowMain();
+
+    core::Session &s = core::session();
+    core::prepareLabConnection(*connection);
+    s.CurrentUser = user;
+    s.LabConnection = connection;
+    s.ClerkMode = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
+    if (!core::isLaboratoryStation(station))
+        s.UserStationCode = station;
+
+    db::Recordset identity = connection->query(QStringLiteral("SELECT * FROM Patient_Data..tbHospitalInfo"));
+    if (!identity.isEmpty()) {
+        identity.moveFirst();
+        s.HospitalCompany = identity.text(QStringLiteral("Company"));
+        s.HospitalAddress = identity.text(QStringLiteral("address1"));
+        s.HospitalTitle = identity.text(QStringLiteral("Title"));
+        s.HospitalTin = identity.text(QStringLiteral("TinNo"));
+        s.MtsServerName = identity.text(QStringLiteral("mtsservername"));
+    }
+    identity.close();
+
+    s.PatientMasterSearch = components.patientSearch;
+    s.CodeLookup = components.codeSearch;
+    s.LabCodeSearch = components.labExamSearch;
+    s.UserRightsPrompt = components.rightsPrompt;
+    components.codeSearch->setSearchMode(true);
+    components.codeSearch->setConnection(connection);
+    components.codeSearch->calls.clear();
+}
+
+LoggedInSession::~LoggedInSession()
+{
+    // The screens and the session go while the doubles they use still exist.
+    SharedStateGuard::reset();
+}
+
+void LoggedInSession::useRealScreens()
+{
+    app::registerScreens();
+    screens.reset();
+}
+
+LoginScript LoggedInSession::nextLogin(bool connected, const QString &rights, const QString &station) const
+{
+    LoginScript s;
+    s.connected = connected;
+    s.rights = rights;
+    s.station = station;
+    s.connection = m_database.open();
+    s.initial = QStringLiteral("NEW");
+    return s;
+}
+
+} // namespace testsupport
