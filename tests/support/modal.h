@@ -10,6 +10,10 @@ namespace testsupport {
 // event loop, as a user at the keyboard would. Gives up after timeoutMs.
 void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
 
+// Closes a window as its close box does: the window system asks the window
+// to close (a spontaneous close event, as Form_QueryUnload's ControlMenu).
+void clickCloseBox(QWidget *window);
+
 // The child of w of type T with that object name (nullptr if none).
 template <typename T>
 T *child(QWidget *w, const QString &name)
