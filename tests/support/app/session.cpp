@@ -7,7 +7,12 @@
 namespace testsupport {
 
 LoggedInSession::LoggedInSession(const TestDatabase &database, const QString &rights, const QString &station)
-    : connection(database.open()), m_database(database)
+    : LoggedInSession(database.open(), rights, station)
+{
+}
+
+LoggedInSession::LoggedInSession(db::ConnectionPtr labConnection, const QString &rights, const QString &station)
+    : connection(std::move(labConnection))
 {
     screens.emplace();
     components.defaultConnection = connection;
@@ -58,17 +63,6 @@ void LoggedInSession::useRealScreens()
 {
     app::registerScreens();
     screens.reset();
-}
-
-LoginScript LoggedInSession::nextLogin(bool connected, const QString &rights, const QString &station) const
-{
-    LoginScript s;
-    s.connected = connected;
-    s.rights = rights;
-    s.station = station;
-    s.connection = m_database.open();
-    s.initial = QStringLiteral("NEW");
-    return s;
 }
 
 } // namespace testsupport

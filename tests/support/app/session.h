@@ -23,7 +23,10 @@ namespace testsupport {
 //     s.messages.answer(ui::Answer::Yes);
 class LoggedInSession {
 public:
+    // On a connection of its own to the database.
     LoggedInSession(const TestDatabase &database, const QString &rights, const QString &station = QStringLiteral("3"));
+    // On the test's own connection, which then is LabConnection.
+    LoggedInSession(db::ConnectionPtr connection, const QString &rights, const QString &station = QStringLiteral("3"));
     ~LoggedInSession();
     LoggedInSession(const LoggedInSession &) = delete;
     LoggedInSession &operator=(const LoggedInSession &) = delete;
@@ -32,19 +35,12 @@ public:
     // screen host, in place of the scripted host.
     void useRealScreens();
 
-    // The next login that the current-user component will answer (the lock
-    // screen's), on a connection of its own.
-    LoginScript nextLogin(bool connected, const QString &rights, const QString &station = QStringLiteral("3")) const;
-
     SharedStateGuard guard; // first made, last gone
     db::ConnectionPtr connection;
     FakeComponents components;
     ScriptedMessages messages;
     std::optional<ScriptedScreens> screens;
     std::shared_ptr<FakeCurrentUser> user;
-
-private:
-    const TestDatabase &m_database;
 };
 
 } // namespace testsupport
