@@ -70,8 +70,8 @@ db::Recordset labUsers(db::ProcedureContext &ctx)
 // that a save that wrote nothing is not reported as saved.
 db::Recordset saveLabUser(db::ProcedureContext &ctx)
 {
-    const QString employee = ctx.text(0).trimmed().toUpper();
-    const QString rights = ctx.text(1).trimmed();
+    const QString employee = ctx.text(u"EmployeeID").trimmed().toUpper();
+    const QString rights = ctx.text(u"RightsCode").trimmed();
     const db::Recordset known = ctx.query(
         QStringLiteral("SELECT e.EmployeeID FROM Build_File..tbCoEmployee e WHERE UPPER(e.EmployeeID) = ?"), {employee});
     const db::Recordset code = isInteger(rights)
@@ -80,8 +80,8 @@ db::Recordset saveLabUser(db::ProcedureContext &ctx)
         : db::Recordset({QStringLiteral("RightsCode")}, {});
     int changed = 0;
     if (!known.isEmpty() && !code.isEmpty()) {
-        const QVariantList values{known.text(0), rights.toLongLong(), db::nzBool(ctx.arg(2)) ? 1 : 0,
-                                  ctx.text(3).trimmed(), ctx.text(4).trimmed(), ctx.now()};
+        const QVariantList values{known.text(0), rights.toLongLong(), db::nzBool(ctx.arg(u"Active")) ? 1 : 0,
+                                  ctx.text(u"TimeStart").trimmed(), ctx.text(u"TimeExpire").trimmed(), ctx.now()};
         changed = ctx.execute(QStringLiteral("UPDATE Laboratory..tbLabUser SET RightsCode = ?, Active = ?, TimeStart = ?, "
                                              "TimeExpire = ?, UpdatedDate = ? WHERE EmployeeID = ?"),
                               {values[1], values[2], values[3], values[4], values[5], values[0]});
@@ -167,9 +167,9 @@ db::Recordset refNum(db::ProcedureContext &ctx)
 // The census of the patients admitted at the end of a day ("yyyy/mm/dd").
 db::Recordset census(db::ProcedureContext &ctx, const QString &kind)
 {
-    const QDate day = clientDate(ctx.text(0));
+    const QDate day = clientDate(ctx.text(u"CensusDate"));
     if (!day.isValid())
-        throw db::DbError(QStringLiteral("The census date %1 is not a valid date.").arg(ctx.text(0)));
+        throw db::DbError(QStringLiteral("The census date %1 is not a valid date.").arg(ctx.text(u"CensusDate")));
     const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
     ctx.execute(QStringLiteral("DELETE FROM Patient_Data..tbCensus WHERE CensusDate = ? AND CensusKind = ?"), {date, kind});
     ctx.execute(QStringLiteral(

@@ -6,10 +6,14 @@
 
 namespace db::dialect {
 
-QString translate(const QString &sql)
+QString translate(const QString &sql) { return translate(sql, Dialect::PostgreSQL); }
+
+QString translate(const QString &sql, Dialect d)
 {
     static const QRegularExpression twoDots(QStringLiteral(R"((\b[A-Za-z_][A-Za-z0-9_]*)\.(?:dbo)?\.([A-Za-z_#]))"),
                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression upper(QStringLiteral(R"(\bupper\s*\()"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lower(QStringLiteral(R"(\blower\s*\()"), QRegularExpression::CaseInsensitiveOption);
     // Literal texts inside quotes are left alone.
     QString out;
     out.reserve(sql.size());
@@ -19,6 +23,11 @@ QString translate(const QString &sql)
         const qsizetype end = quote < 0 ? sql.size() : quote;
         QString chunk = sql.mid(i, end - i);
         chunk.replace(twoDots, QStringLiteral("\\1.\\2"));
+        if (d == Dialect::SQLite) {
+            // SQLite's own UPPER and LOWER change ASCII letters only.
+            chunk.replace(upper, QStringLiteral("lab_upper("));
+            chunk.replace(lower, QStringLiteral("lab_lower("));
+        }
         out += chunk;
         if (quote < 0)
             break;
@@ -65,6 +74,8 @@ QVariant bindValue(Dialect d, const QVariant &value)
         return value;
     }
 }
+
+QString upperText(const QString &text) { return text.normalized(QString::NormalizationForm_C).toUpper(); }
 
 std::pair<QString, QString> prefixBounds(const QString &prefix)
 {

@@ -24,11 +24,12 @@ std::shared_ptr<const db::ProcedureRegistry> scratchProcedures()
     r->add(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("code"), QStringLiteral("failSecond")},
            db::Access::Writes, [](db::ProcedureContext &ctx) {
                ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 1)"),
-                           {ctx.text(0)});
-               if (ctx.text(1) == QLatin1String("1"))
-                   ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbNoSuchTable (Code) VALUES (?)"), {ctx.text(0)});
+                           {ctx.text(u"code")});
+               if (ctx.text(u"failSecond") == QLatin1String("1"))
+                   ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbNoSuchTable (Code) VALUES (?)"),
+                               {ctx.text(u"code")});
                ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 2)"),
-                           {ctx.text(0) + QStringLiteral("-2")});
+                           {ctx.text(u"code") + QStringLiteral("-2")});
                return db::Recordset();
            });
     r->addQuery(QStringLiteral("Lab_ScratchByCode"), {QStringLiteral("code")},
