@@ -153,6 +153,11 @@ const QString Advice = QStringLiteral(
     "Nothing was changed. Restore the file from the latest copy of the database folder, then start the "
     "Laboratory Module again.");
 
+const QString ReadOnly = QStringLiteral("cannot be written by this user: ");
+const QString ReadOnlyAdvice = QStringLiteral(
+    "The Laboratory Module does not start, since none of its saves could be kept. Give this user the right to "
+    "write the database folder and its files, then start again.");
+
 QString fileLine(const QString &path, const QString &what) { return QStringLiteral("%1\n    %2").arg(path, what); }
 
 // One database file opened alone, for its checks and its migrations.
@@ -318,9 +323,8 @@ QString problemOf(const QString &path, const QString &database)
         const int id = c.value(QStringLiteral("PRAGMA application_id")).toInt();
         if (id != ApplicationId && !(id == 0 && hasTable(c, firstTable(database))))
             return QStringLiteral("is not a database of the Laboratory Module.");
-        if (db::sqlite::openedReadOnly(c.handle()) || !QFileInfo(path).isWritable()
-            || !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-            return QStringLiteral("cannot be written by this user: it or its folder is read-only.");
+        if (db::sqlite::openedReadOnly(c.handle()) || !QFileInfo(path).isWritable())
+            return ReadOnly + QStringLiteral("it is read-only.");
     } catch (const FileConnection::Failure &f) {
         if (db::sqlite::isDamaged(f.error))
             return QStringLiteral("is damaged (%1).").arg(failureText(f));
@@ -387,8 +391,9 @@ bool demoDatabase(db::Connection &c)
 // its super-journal (master.db-mj...) behind. Once this program holds every
 // file exclusively, no other one is saving, and the journals of any killed
 // save were rolled back when the files were locked; a super-journal left
-// then names no live journal and can go. Nothing is removed while another
-// program uses the files or any journal is still there.
+// then names no live journal (a journal that was only begun is ignored by
+// SQLite) and can go. Nothing is removed while another program uses the
+// files.
 QStringList removeStaleSuperJournals(const QString &folder)
 {
     const QDir dir(folder);
@@ -407,9 +412,16 @@ QStringList removeStaleSuperJournals(const QString &folder)
     } catch (const db::DbError &) {
         return {}; // another program is using the files: next time
     }
+    // A journal that SQLite would still roll back (its first byte is not
+    // zero) means something is not as expected: then nothing goes.
+    const QStringList journals = dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden);
+    const bool live = std::any_of(journals.begin(), journals.end(), [&dir](const QString &name) {
+        QFile f(dir.filePath(name));
+        char first = 0;
+        return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0;
+    });
     QStringList removed;
-    const QStringList journals = dir.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden);
-    if (journals.isEmpty()) {
+    if (!live) {
         for (const QString &name : stale)
             if (QFile::remove(dir.filePath(name)))
                 removed << name;
@@ -500,24 +512,25 @@ SetupResult setupEmbedded(const QString &folder, const SetupOptions &options)
                                    missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
                                    missing.size() == 1 ? QStringLiteral("file") : QStringLiteral("files")));
 
+    // SQLite keeps its journals beside the files: a folder it cannot write
+    // to makes every save fail.
+    if (!QFileInfo(dir.absolutePath()).isWritable())
+        throw db::DbError(QStringLiteral("The hospital database cannot be used:\n\n%1\n\n%2")
+                              .arg(fileLine(shown, ReadOnly + QStringLiteral("the folder is read-only.")),
+                                   ReadOnlyAdvice));
     QStringList problems;
-    bool readOnly = false;
+    bool onlyReadOnly = true;
     for (const QString &name : databaseFiles()) {
         const QString path = dir.filePath(name + QStringLiteral(".db"));
         const QString problem = problemOf(path, name);
         if (problem.isEmpty())
             continue;
-        readOnly = readOnly || problem.startsWith(QLatin1String("cannot be written"));
+        onlyReadOnly = onlyReadOnly && problem.startsWith(ReadOnly);
         problems << fileLine(QDir::toNativeSeparators(path), problem);
     }
-    if (!problems.isEmpty()) {
-        const QString what = readOnly && problems.size() == 1
-            ? QStringLiteral("The Laboratory Module does not start, since none of its saves could be kept. Give this "
-                             "user the right to write the database folder and its files, then start again.")
-            : Advice;
+    if (!problems.isEmpty())
         throw db::DbError(QStringLiteral("The hospital database cannot be used:\n\n%1\n\n%2")
-                              .arg(problems.join(QStringLiteral("\n")), what));
-    }
+                              .arg(problems.join(QStringLiteral("\n")), onlyReadOnly ? ReadOnlyAdvice : Advice));
 
     for (const QString &name : databaseFiles()) {
         const QString path = dir.filePath(name + QStringLiteral(".db"));

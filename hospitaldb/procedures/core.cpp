@@ -19,7 +19,7 @@ const QString employeeNameSql =
 // The bounds of a prefix search on an upper-cased name.
 QVariantList prefix(const QString &text)
 {
-    const auto [first, past] = db::dialect::prefixBounds(text.trimmed().toUpper());
+    const auto [first, past] = db::dialect::prefixBounds(db::dialect::upperText(text.trimmed()));
     return {first, past};
 }
 

@@ -41,7 +41,7 @@ void registerMainWindow(db::ProcedureRegistry &r)
           db::Access::Reads, [](db::ProcedureContext &ctx) {
               const QString department = ctx.text(0).trimmed() == QLatin1String("2") ? QStringLiteral("BBK")
                                                                                       : QStringLiteral("LB");
-              const QString name = ctx.text(1).trimmed().toUpper();
+              const QString name = db::dialect::upperText(ctx.text(1).trimmed());
               QString sql = QStringLiteral(
                   "SELECT %1 AS \"Patient Name\", r.IdNum AS \"IdNum\", "
                   "COALESCE(st.Station, r.StationID, '') AS \"Station\", "
