@@ -4,6 +4,7 @@
 #include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -167,10 +168,10 @@ db::Recordset refNum(db::ProcedureContext &ctx)
 // The census of the patients admitted at the end of a day ("yyyy/mm/dd").
 db::Recordset census(db::ProcedureContext &ctx, const QString &kind)
 {
-    const QDate day = clientDate(ctx.text(u"CensusDate"));
+    const QDate day = dates::readDate(ctx.text(u"CensusDate"));
     if (!day.isValid())
         throw db::DbError(QStringLiteral("The census date %1 is not a valid date.").arg(ctx.text(u"CensusDate")));
-    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = dates::stored(day);
     ctx.execute(QStringLiteral("DELETE FROM Patient_Data..tbCensus WHERE CensusDate = ? AND CensusKind = ?"), {date, kind});
     ctx.execute(QStringLiteral(
                     "INSERT INTO Patient_Data..tbCensus (CensusDate, CensusKind, StationID, Station, RoomID, RoomClass, "
@@ -185,7 +186,7 @@ db::Recordset census(db::ProcedureContext &ctx, const QString &kind)
                     "LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum "
                     "WHERE p.AdmDate <= ? AND (p.DcrDate IS NULL OR p.DcrDate > ?)")
                     .arg(patientNameSql(QStringLiteral("m"))),
-                {date, kind, dayEnd(day), dayEnd(day)});
+                {date, kind, dates::dayEnd(day), dates::dayEnd(day)});
     return db::Recordset();
 }
 

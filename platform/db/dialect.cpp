@@ -1,5 +1,7 @@
 #include "platform/db/dialect.h"
 
+#include "platform/dates/dates.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -65,9 +67,9 @@ QVariant bindValue(Dialect d, const QVariant &value)
         return value;
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dates::stored(value.toDateTime());
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return dates::stored(value.toDate());
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     default:
