@@ -975,6 +975,32 @@ private slots:
         QCOMPARE(s.grid->Get_CellText(2, 12), QStringLiteral("nan"));
         QCOMPARE(total.text(), QStringLiteral("P 1650.00"));
     }
+
+    // A key the cell editor does not use (F5) goes on to the window once, and
+    // the screen sees it once; it used to bounce between the grid and its
+    // editor without end.
+    void aKeyTheEditorLeavesGoesOnToTheWindow()
+    {
+        EntryScreen s;
+        int seenByScreen = 0;
+        int reachedWindow = 0;
+        QObject::connect(s.grid, &ctlGrid::Event14_Key, s.grid, [&](int &key) {
+            if (key == ui::keys::F1 + 4)
+                ++seenByScreen;
+        });
+        new KeyHook(&s.window, [&](int key) {
+            if (key == Qt::Key_F5)
+                ++reachedWindow;
+        });
+        QVERIFY(s.show());
+        QTest::keyClicks(s.grid, QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(seenByScreen, 1);
+        QCOMPARE(reachedWindow, 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.grid->Get_CellText(1, 1), QStringLiteral("1001"));
+    }
 };
 
 LAB_TEST_MAIN(tst_ExamGrid)
