@@ -98,6 +98,14 @@ struct EntryScreen {
         return grid->hasFocus();
     }
     QVBoxLayout *layout() { return static_cast<QVBoxLayout *>(window.layout()); }
+    // A screen's handler of Enter (event 14 with code 13), given the column.
+    void onEnter(std::function<void(int col, int &key)> handler)
+    {
+        QObject::connect(grid, &ctlGrid::Event14_Key, grid, [this, handler](int &key) {
+            if (key == ui::keys::Enter)
+                handler(grid->Col(), key);
+        });
+    }
     void enterLine(int row, const QString &code)
     {
         grid->setRow(row);
@@ -670,14 +678,12 @@ private slots:
             g->setCol(6);
         };
         new KeyHook(specimens, [closeList](int key) { closeList(key == Qt::Key_Return); });
-        QObject::connect(s.grid, &ctlGrid::Event14_Key, s.grid, [&](int &key) {
-            if (key != ui::keys::Enter)
-                return;
+        s.onEnter([&](int col, int &) {
             ctlGrid *g = s.grid;
-            if (g->Col() == 1) {
+            if (col == 1) {
                 fillLine(g, g->Row(), g->CellText());
                 g->setCol(1);
-            } else if (g->Col() == 5) {
+            } else if (col == 5) {
                 if (pick == QLatin1String("modal")) {
                     QDialog list(&s.window);
                     auto *box = new QLineEdit(&list);
@@ -726,15 +732,13 @@ private slots:
     void aScreensWriteIntoTheEntryLineAddsNoLine()
     {
         EntryScreen s;
-        QObject::connect(s.grid, &ctlGrid::Event14_Key, s.grid, [&s](int &key) {
-            if (key != ui::keys::Enter)
-                return;
+        s.onEnter([&s](int col, int &) {
             ctlGrid *g = s.grid;
             const int row = g->Row();
-            if (g->Col() == 1) {
+            if (col == 1) {
                 fillLine(g, row, g->CellText());
                 g->setCol(1);
-            } else if (g->Col() == 3) {
+            } else if (col == 3) {
                 g->Set_CellText(row, 3, QStringLiteral("ROUTINE"));
                 g->Set_CellText(row, 4, QStringLiteral("0"));
                 g->Set_CellText(row, 5, QStringLiteral("None"));
@@ -789,12 +793,10 @@ private slots:
         QFETCH(int, col);
         testsupport::ScriptedMessages messages;
         EntryScreen s;
-        QObject::connect(s.grid, &ctlGrid::Event14_Key, s.grid, [&](int &key) {
-            if (key != ui::keys::Enter)
-                return;
+        s.onEnter([&](int col, int &key) {
             ctlGrid *g = s.grid;
             const int current = g->Row();
-            if (g->Col() == 1) {
+            if (col == 1) {
                 const QString code = g->CellText();
                 for (int r = 1; r < g->Rows(); ++r)
                     if (r != current && g->Get_CellText(r, 1) == code) {
@@ -807,7 +809,7 @@ private slots:
                     }
                 fillLine(g, current, code);
                 g->setCol(1);
-            } else if (g->Col() == 9) {
+            } else if (col == 9) {
                 g->Set_CellText(current, 8, g->Get_CellText(current, 9));
                 if (stop)
                     key = 0;
