@@ -6,6 +6,7 @@
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/migrations.h"
 #include "hospitaldb/procedures/registry.h"
+#include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlite.h"
 #include "platform/db/value.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -303,9 +305,14 @@ QStringList migrate(FileConnection &c, const QString &database)
     return applied;
 }
 
+// A file this large is read whole at the first start of each day only:
+// reading a hospital's patient database takes seconds.
+constexpr qint64 WholeCheckBytes = 64 * 1024 * 1024;
+
 // What is wrong with an existing database file, empty when it is sound:
-// empty, not a database, damaged, someone else's, or read-only.
-QString problemOf(const QString &path, const QString &database)
+// empty, not a database, damaged, someone else's, or read-only. Every start
+// reads its header, its schema and its size; whole reads every page.
+QString problemOf(const QString &path, const QString &database, bool whole)
 {
     QFile file(path);
     if (file.size() == 0)
@@ -317,9 +324,16 @@ QString problemOf(const QString &path, const QString &database)
     file.close();
     try {
         FileConnection c(path, false);
-        const QString check = c.value(QStringLiteral("PRAGMA quick_check(1)")).toString();
-        if (check != QLatin1String("ok"))
-            return QStringLiteral("is damaged (%1).").arg(check);
+        c.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        const qint64 pages = c.value(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const qint64 pageSize = c.value(QStringLiteral("PRAGMA page_size")).toLongLong();
+        if (pages * pageSize > QFileInfo(path).size())
+            return QStringLiteral("is damaged: it is shorter than its pages, part of it is missing.");
+        if (whole) {
+            const QString check = c.value(QStringLiteral("PRAGMA quick_check(1)")).toString();
+            if (check != QLatin1String("ok"))
+                return QStringLiteral("is damaged (%1).").arg(check);
+        }
         const int id = c.value(QStringLiteral("PRAGMA application_id")).toInt();
         if (id != ApplicationId && !(id == 0 && hasTable(c, firstTable(database))))
             return QStringLiteral("is not a database of the Laboratory Module.");
@@ -331,6 +345,25 @@ QString problemOf(const QString &path, const QString &database)
         return QStringLiteral("cannot be opened (%1).").arg(failureText(f));
     }
     return {};
+}
+
+QString checkedKey(const QString &database) { return QStringLiteral("Checked ") + database; }
+
+// The day each large file was last read whole, kept in master.db; none when
+// it cannot be read (then every file is read whole).
+QMap<QString, QString> wholeChecks(const QString &master)
+{
+    QMap<QString, QString> out;
+    try {
+        FileConnection c(master, false);
+        if (!hasTable(c, QStringLiteral("tbSetupInfo")))
+            return out;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT InfoKey, InfoValue FROM tbSetupInfo WHERE InfoKey LIKE 'Checked %'"));
+        while (q.next())
+            out.insert(q.value(0).toString(), q.value(1).toString());
+    } catch (const FileConnection::Failure &) {
+    }
+    return out;
 }
 
 // Only one program at a time checks, makes or migrates the folder, so that
@@ -518,11 +551,17 @@ SetupResult setupEmbedded(const QString &folder, const SetupOptions &options)
         throw db::DbError(QStringLiteral("The hospital database cannot be used:\n\n%1\n\n%2")
                               .arg(fileLine(shown, ReadOnly + QStringLiteral("the folder is read-only.")),
                                    ReadOnlyAdvice));
+    const QString today = dates::stored(QDate::currentDate());
+    const QMap<QString, QString> checked = wholeChecks(dir.filePath(QStringLiteral("master.db")));
     QStringList problems;
+    QStringList readWhole;
     bool onlyReadOnly = true;
     for (const QString &name : databaseFiles()) {
         const QString path = dir.filePath(name + QStringLiteral(".db"));
-        const QString problem = problemOf(path, name);
+        const bool whole = QFileInfo(path).size() <= WholeCheckBytes || checked.value(checkedKey(name)) != today;
+        if (whole && QFileInfo(path).size() > WholeCheckBytes)
+            readWhole << name;
+        const QString problem = problemOf(path, name, whole);
         if (problem.isEmpty())
             continue;
         onlyReadOnly = onlyReadOnly && problem.startsWith(ReadOnly);
@@ -551,6 +590,10 @@ SetupResult setupEmbedded(const QString &folder, const SetupOptions &options)
         db::ConnectionPtr c = db::Connection::open(embeddedSettings(folder), procedures());
         if (demoDatabase(*c))
             applyDemo(*c, false, QString(), result);
+        for (const QString &name : readWhole)
+            c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES (?, ?) "
+                                      "ON CONFLICT (InfoKey) DO UPDATE SET InfoValue = excluded.InfoValue"),
+                       {checkedKey(name), today});
     }
     result.removedFiles = removeStaleSuperJournals(folder);
     return result;

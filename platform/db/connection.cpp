@@ -243,6 +243,11 @@ void Connection::fail(const QSqlError &error, const QString &statement)
     m_lockWait.finished();
     if (m_dialect == Dialect::SQLite && sqlite::isBusy(error))
         throw DbError(sqlite::busyText(), statement, DbError::Kind::Busy);
+    if (m_dialect == Dialect::SQLite && sqlite::isDamaged(error))
+        throw DbError(QStringLiteral("The hospital database in %1 is damaged (%2). Nothing was saved. Close the "
+                                     "Laboratory Module and restore the database folder from its latest copy.")
+                          .arg(m_settings.dataFolder, providerText(error)),
+                      statement);
     throw DbError(providerText(error), statement);
 }
 

@@ -58,23 +58,6 @@ void makePreviousHospital(const QString &folder)
                               "RefNum) VALUES ('500', '1', '1', '2025-03-01', 'LB', 'R1')"));
 }
 
-QMap<QString, qint64> rowCounts(db::Connection &c)
-{
-    QMap<QString, qint64> out;
-    QStringList databases = db::hospitalDatabases();
-    databases << QStringLiteral("main");
-    for (const QString &database : databases) {
-        const db::Recordset tables = c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
-                                                            "AND name NOT LIKE 'sqlite%' AND name <> 'tbSchemaMigration'")
-                                                 .arg(database));
-        for (int r = 0; r < tables.recordCount(); ++r) {
-            const QString table = database + QLatin1Char('.') + tables.textAt(r, 0);
-            out.insert(table, qint64(c.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).number(0)));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 class tst_Migrations : public QObject {

@@ -36,22 +36,10 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return out;
 }
 
-// The number of rows of every table of every database.
 QMap<QString, qint64> rowCounts(const QString &folder)
 {
-    QMap<QString, qint64> out;
     auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
-    QStringList databases = db::hospitalDatabases();
-    databases << QStringLiteral("main");
-    for (const QString &database : databases) {
-        const db::Recordset tables = c->query(
-            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'").arg(database));
-        for (int r = 0; r < tables.recordCount(); ++r) {
-            const QString table = database + QLatin1Char('.') + tables.textAt(r, 0);
-            out.insert(table, qint64(c->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).number(0)));
-        }
-    }
-    return out;
+    return testsupport::rowCounts(*c);
 }
 
 void copyFolder(const QString &from, const QString &to)
