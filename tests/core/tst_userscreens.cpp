@@ -101,7 +101,6 @@ private slots:
 
     void typedLettersAreUpperCase()
     {
-        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setFocus();
         QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("e01"));
@@ -110,7 +109,6 @@ private slots:
 
     void typingAFullCodeLoadsTheUser()
     {
-        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("E010"));
         // A prefix moves the list without loading anybody.
@@ -127,7 +125,6 @@ private slots:
 
     void lettersSearchNamesAndDigitsLookACodeUp()
     {
-        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("AQUINO"));
         w->txtEmployeeCode_Enter();
@@ -226,7 +223,6 @@ private slots:
 
     void unknownEmployeeCannotBeSaved()
     {
-        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("X9999"));
         w->txtEmployeeCode_Enter();
@@ -236,7 +232,6 @@ private slots:
 
     void closeFirstLeavesTheSearchList()
     {
-        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("S"));
         w->txtEmployeeCode_Enter();
