@@ -2,6 +2,8 @@
 
 #include "platform/ui/screen.h"
 
+#include <array>
+
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -24,7 +26,7 @@ public:
     QLabel *lblHeading;
     QDateEdit *dtpReportDate;
     // 0 in-patients, 1 out-patients, 2 cash patients, 3 all patients, 4 Exit.
-    QPushButton *cmdOptions[5];
+    std::array<QPushButton *, 5> cmdOptions{};
 
     void cmdOptions_Click(int index);
 

@@ -42,8 +42,6 @@ frmDateEntry::frmDateEntry(QWidget *parent) : ui::Screen(parent, ui::WindowKind:
     lblTitle->setGeometry(twipsRect(750, 120, 3630, 600));
 
     const QRect frame = twipsRect(150, 780, 4230, 1620);
-    for (int i = 0; i < 6; ++i)
-        lblEntry[i] = nullptr;
 
     fraNoTime = new QGroupBox(this);
     fraNoTime->setObjectName(QStringLiteral("fraNoTime"));

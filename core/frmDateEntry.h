@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
@@ -59,8 +61,8 @@ public:
     QDateEdit *dtYear;
     QComboBox *cboDivision;
     QComboBox *cboSemester;
-    QLabel *lblEntry[6];
-    QPushButton *cmdDate[2];
+    std::array<QLabel *, 6> lblEntry{};
+    std::array<QPushButton *, 2> cmdDate{};
 
     // Index 0 is OK, 1 Cancel.
     void cmdDate_Click(int index);
