@@ -105,21 +105,6 @@ void frmSplash::Form_Load()
     closeScreen();
 }
 
-void frmSplash::readHospitalIdentity()
-{
-    Session &s = session();
-    db::Recordset rs = s.LabConnection->query(QStringLiteral("SELECT * FROM Patient_Data..tbHospitalInfo"));
-    if (!rs.isEmpty()) {
-        rs.moveFirst();
-        s.HospitalCompany = rs.text(QStringLiteral("Company"));
-        s.HospitalAddress = rs.text(QStringLiteral("address1"));
-        s.HospitalTitle = rs.text(QStringLiteral("Title"));
-        s.HospitalTin = rs.text(QStringLiteral("TinNo"));
-        s.MtsServerName = rs.text(QStringLiteral("mtsservername"));
-    }
-    rs.close();
-}
-
 void frmSplash::createComponents()
 {
     Session &s = session();

@@ -30,7 +30,6 @@ public:
 private:
     void Timer1_Timer();
     void closeScreen();
-    void readHospitalIdentity();
     void createComponents();
 
     bool m_completed = false;

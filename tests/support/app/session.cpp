@@ -2,7 +2,6 @@
 
 #include "app/wiring/wiring.h"
 #include "core/session.h"
-#include "platform/db/recordset.h"
 
 namespace testsupport {
 
@@ -32,17 +31,7 @@ LoggedInSession::LoggedInSession(db::ConnectionPtr labConnection, const QString 
     s.ClerkMode = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
     if (!core::isLaboratoryStation(station))
         s.UserStationCode = station;
-
-    db::Recordset identity = connection->query(QStringLiteral("SELECT * FROM Patient_Data..tbHospitalInfo"));
-    if (!identity.isEmpty()) {
-        identity.moveFirst();
-        s.HospitalCompany = identity.text(QStringLiteral("Company"));
-        s.HospitalAddress = identity.text(QStringLiteral("address1"));
-        s.HospitalTitle = identity.text(QStringLiteral("Title"));
-        s.HospitalTin = identity.text(QStringLiteral("TinNo"));
-        s.MtsServerName = identity.text(QStringLiteral("mtsservername"));
-    }
-    identity.close();
+    core::readHospitalIdentity();
 
     s.PatientMasterSearch = components.patientSearch;
     s.CodeLookup = components.codeSearch;
