@@ -10,9 +10,13 @@
 #include "core/frmReportViewer.h"
 #include "core/frmStandBy.h"
 #include "core/frmViewReport.h"
+#include "core/frmSplash.h"
+#include "core/session.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/screenhost.h"
+
+#include <QApplication>
 
 namespace app {
 
@@ -27,6 +31,20 @@ Wiring::Wiring(const db::ConnectionSettings &connection)
 }
 
 Wiring::~Wiring() { hospital::setComponentFactory(nullptr); }
+
+int runLaboratory(QApplication &application, const db::ConnectionSettings &connection)
+{
+    Wiring wiring(connection);
+    int status = 0;
+    {
+        core::frmSplash splash;
+        splash.Form_Load();
+        if (splash.handedOver())
+            status = application.exec();
+    }
+    core::resetSession();
+    return status;
+}
 
 void registerScreens()
 {

@@ -417,9 +417,13 @@ QString namedFormat(const QString &format)
 
 } // namespace
 
-QString workstationShortDateFormat()
+QString workstationShortDateFormat() { return shortDateFormatOf(QLocale::system()); }
+
+QString shortDateFormatOf(const QLocale &locale)
 {
-    QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("MM/dd/yyyy");
+    QString f = locale.dateFormat(QLocale::ShortFormat);
     static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
     f.replace(shortYear, QStringLiteral("yyyy"));
     return f;

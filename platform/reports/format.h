@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -32,5 +33,9 @@ namespace reports {
 // The workstation's short date form, always with a four-digit year: a
 // two-digit year read back later would land in the wrong century.
 QString workstationShortDateFormat();
+// The same for a given locale. A workstation without a language of its own
+// (the C locale) writes the month first, "MM/dd/yyyy", as the hospital's
+// workstations do.
+QString shortDateFormatOf(const QLocale &locale);
 
 } // namespace reports
