@@ -55,11 +55,15 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            m_place = m_window->pos();
-            m_placed = true;
-            break;
         case QEvent::Hide:
             m_placed = false;
+            break;
+        case QEvent::Paint:
+            // Drawn for the first time: the window system has placed it.
+            if (!m_placed) {
+                m_place = m_window->pos();
+                m_placed = true;
+            }
             break;
         case QEvent::Move:
             if (m_placed && m_window->pos() != m_place)
