@@ -76,15 +76,17 @@ void returnTo(QWidget *opener)
     if (!opener || !opener->isVisible())
         return;
     g_lastReturnedTo = opener;
-    opener->raise();
-    opener->activateWindow();
+    if (!opener->isActiveWindow()) {
+        opener->raise();
+        opener->activateWindow();
+    }
     QEvent returned(screenReturnEvent());
     QCoreApplication::sendEvent(opener, &returned);
 }
 
 void takeKeyboard(QWidget *screen)
 {
-    if (!screen || !screen->isVisible())
+    if (!screen || !screen->isVisible() || screen->isActiveWindow())
         return;
     screen->raise();
     screen->activateWindow();

@@ -157,12 +157,14 @@ inline int pdfPageCount(const QString &pdf)
 
 // What a reader would find crowded on the laid-out pages: a text cut short
 // at the end of its box, or two texts of one line that run into each other
-// (closer than half a millimetre).
+// (closer than a millimetre). Measured as a preview on a screen draws them,
+// at 96 dots an inch, where small glyphs are wider than on paper.
 inline QStringList crowdedTexts(const reports::Document &document)
 {
-    QImage reference(1, 1, QImage::Format_Mono); // 720 dpi: tenths of a point
-    reference.setDotsPerMeterX(int(std::lround(720 / 0.0254)));
-    reference.setDotsPerMeterY(int(std::lround(720 / 0.0254)));
+    constexpr double dpi = 96;
+    QImage reference(1, 1, QImage::Format_Mono);
+    reference.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    reference.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     struct Placed {
         double left, right, top, bottom;
         QString text;
@@ -174,7 +176,7 @@ inline QStringList crowdedTexts(const reports::Document &document)
             if (item.kind != reports::PageItem::Text || item.wrap || item.pageCount || item.text.trimmed().isEmpty())
                 continue;
             const QFontMetricsF metrics(document.fonts.value(item.font), &reference);
-            const double width = metrics.horizontalAdvance(item.text) / 10.0;
+            const double width = metrics.horizontalAdvance(item.text) * 72 / dpi;
             const QRectF &r = item.rect;
             if (width > r.width() + 0.5) {
                 out << QStringLiteral("cut: ") + item.text;
@@ -193,7 +195,7 @@ inline QStringList crowdedTexts(const reports::Document &document)
                 const Placed &b = placed[j];
                 if (std::min(a.bottom, b.bottom) - std::max(a.top, b.top) <= 0.5)
                     continue; // not on one line
-                if (std::max(a.left, b.left) - std::min(a.right, b.right) < 1.4)
+                if (std::max(a.left, b.left) - std::min(a.right, b.right) < 2.8)
                     out << QStringLiteral("touching: ") + a.text + QStringLiteral(" | ") + b.text;
             }
         }
