@@ -155,9 +155,7 @@ private slots:
         core::session().MenuSectionCode = QStringLiteral("URI");
         core::frmLABMain main;
         main.Form_Load();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(showActive(&main));
         m_screens->respond(QStringLiteral("frmStandBy"), [&](const ScreenRequest &) {
             m_components->logins.enqueue(nextLogin(true, QStringLiteral("A"), station));
             core::frmStandBy lock;
@@ -222,9 +220,7 @@ private slots:
         core::session().MenuSectionCode = QStringLiteral("URI");
         core::frmLABMain main;
         main.Form_Load();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(showActive(&main));
 
         m_components->logins.enqueue(nextLogin(true, QStringLiteral("A"), QStringLiteral("SAT")));
         bool unlocked = false;

@@ -73,9 +73,7 @@ class tst_MainWindow : public QObject {
     {
         m_main = std::make_unique<core::frmLABMain>();
         m_main->Form_Load();
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QVERIFY(showActive(m_main.get()));
     }
 
     Outcome lastOutcome(int screensBefore, int messagesBefore, int reportsBefore)
@@ -679,9 +677,7 @@ private slots:
         m_main = std::make_unique<core::frmLABMain>();
         QSignalSpy activations(m_main.get(), &core::frmLABMain::activated);
         m_main->Form_Load();
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QVERIFY(showActive(m_main.get()));
         QCOMPARE(activations.size(), 1); // after loading
 
         // The window system's activation alone is no return.

@@ -1,6 +1,7 @@
 #include "platform/ui/conventions.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
+#include "tests/support/modal.h"
 #include "tests/support/testmain.h"
 
 #include <QDialog>
@@ -33,9 +34,7 @@ struct ButtonDialog {
         save->setAutoDefault(false);
         tool->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&dialog);
+        [[maybe_unused]] const bool active = testsupport::showActive(&dialog);
     }
 };
 
