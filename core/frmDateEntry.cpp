@@ -1,7 +1,7 @@
 #include "core/frmDateEntry.h"
 
 #include "core/reportprompts.h"
-#include "platform/reports/format.h"
+#include "platform/dates/dates.h"
 #include "platform/ui/conventions.h"
 
 #include <QApplication>
@@ -58,14 +58,14 @@ frmDateEntry::frmDateEntry(QWidget *parent) : QDialog(parent)
     dtStart = new QDateEdit(fraNoTime);
     dtStart->setObjectName(QStringLiteral("dtStart"));
     dtStart->setCalendarPopup(true);
-    dtStart->setDisplayFormat(reports::workstationShortDateFormat());
+    dtStart->setDisplayFormat(dates::workstationFormat());
     dtStart->setGeometry(tw(1470, 240, 2550, 360));
     lblEntry[1] = new QLabel(QStringLiteral("End Date"), fraNoTime);
     lblEntry[1]->setGeometry(tw(150, 690, 1200, 360));
     dtEnd = new QDateEdit(fraNoTime);
     dtEnd->setObjectName(QStringLiteral("dtEnd"));
     dtEnd->setCalendarPopup(true);
-    dtEnd->setDisplayFormat(reports::workstationShortDateFormat());
+    dtEnd->setDisplayFormat(dates::workstationFormat());
     dtEnd->setGeometry(tw(1470, 690, 2550, 360));
     lblDiv = new QLabel(QStringLiteral("Division Code"), fraNoTime);
     lblDiv->setObjectName(QStringLiteral("lblDiv"));

@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "platform/reports/format.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
 
@@ -36,7 +35,7 @@ bool askToExit() { return ui::askYesNo(QStringLiteral("Are you sure you want to 
 // has none of the usual ones.
 QString dateSeparator()
 {
-    const QString format = reports::workstationShortDateFormat();
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
     for (const QChar c : format)
         if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))
             return QString(c);

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/hourglass.h"
 #include "platform/ui/screenhost.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ Wiring::Wiring(const db::ConnectionSettings &connection)
     config.procedures = hospitaldb::procedures();
     m_components = std::make_unique<hospital::HospitalComponents>(std::move(config));
     hospital::setComponentFactory(m_components.get());
+    ui::showHourglassWhileLocked();
     registerScreens();
 }
 

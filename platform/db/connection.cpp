@@ -17,6 +17,7 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 std::optional<QDateTime> g_clockOverride;
+bool g_readersReadOnly = false;
 
 QString providerText(const QSqlError &e)
 {
@@ -96,6 +97,8 @@ QStringList hospitalDatabases()
 
 void setServerClockOverride(std::optional<QDateTime> now) { g_clockOverride = std::move(now); }
 
+void setReadersReadOnly(bool on) { g_readersReadOnly = on; }
+
 QString ConnectionSettings::toConnectionString() const
 {
     QStringList parts;
@@ -157,15 +160,19 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
         const QString master = folder.filePath(QStringLiteral("master.db"));
         if (settings.dataFolder.isEmpty() || !QFileInfo::exists(master))
             throw DbError(QStringLiteral("No hospital database was found in %1.").arg(settings.dataFolder));
-        db.setDatabaseName(master);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
+        // mode=rw: a file that is not there is an error, never a new empty
+        // database in its place.
+        db.setDatabaseName(sqlite::existingFileUri(master));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
             throw DbError(providerText(db.lastError()));
+        c->m_lockWait.timeoutMs = settings.busyTimeoutMs;
+        sqlite::prepare(db, &c->m_lockWait);
         for (const QString &name : hospitalDatabases()) {
             const QString file = folder.filePath(name + QStringLiteral(".db"));
             if (!QFileInfo::exists(file))
                 throw DbError(QStringLiteral("The database %1 is missing from %2.").arg(name, settings.dataFolder));
-            c->execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
+            c->execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {sqlite::existingFileUri(file)});
         }
         c->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     } else {
@@ -218,16 +225,30 @@ QSqlQuery Connection::run(const QString &sql, const QVariantList &args)
     QSqlDatabase db = handle();
     if (!db.isOpen())
         throw DbError(QStringLiteral("The connection is closed."), sql);
-    const QString text = dialect::translate(sql);
+    const QString text = dialect::translate(sql, m_dialect);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(text))
-        throw DbError(providerText(q.lastError()), text);
+        fail(q.lastError(), text);
     for (const QVariant &v : args)
         q.addBindValue(dialect::bindValue(m_dialect, v));
     if (!q.exec())
-        throw DbError(providerText(q.lastError()), text);
+        fail(q.lastError(), text);
+    m_lockWait.finished();
     return q;
+}
+
+void Connection::fail(const QSqlError &error, const QString &statement)
+{
+    m_lockWait.finished();
+    if (m_dialect == Dialect::SQLite && sqlite::isBusy(error))
+        throw DbError(sqlite::busyText(), statement, DbError::Kind::Busy);
+    if (m_dialect == Dialect::SQLite && sqlite::isDamaged(error))
+        throw DbError(QStringLiteral("The hospital database in %1 is damaged (%2). Nothing was saved. Close the "
+                                     "Laboratory Module and restore the database folder from its latest copy.")
+                          .arg(m_settings.dataFolder, providerText(error)),
+                      statement);
+    throw DbError(providerText(error), statement);
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &args)
@@ -301,12 +322,27 @@ Recordset Connection::call(const QString &procedure, const QVariantList &args)
         full << def->defaults.at(i);
     }
 
-    ProcedureContext ctx(*this, def->name, def->params, full);
+    ProcedureContext ctx(*this, *def, full);
     Recordset result;
     if (def->access == Access::Writes && !inTransaction()) {
         Transaction own(*this);
         result = def->body(ctx);
         own.commit();
+    } else if (def->access == Access::Reads && g_readersReadOnly && !m_readOnlyCall && m_dialect == Dialect::SQLite) {
+        execute(QStringLiteral("PRAGMA query_only = ON"));
+        m_readOnlyCall = true;
+        const auto restore = [this] {
+            m_readOnlyCall = false;
+            execute(QStringLiteral("PRAGMA query_only = OFF"));
+        };
+        try {
+            result = def->body(ctx);
+        } catch (const DbError &e) {
+            restore();
+            throw DbError(QStringLiteral("Procedure %1 is declared as a reader: %2").arg(def->name, e.providerText()),
+                          e.statement(), e.kind());
+        }
+        restore();
     } else {
         result = def->body(ctx);
     }

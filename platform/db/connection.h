@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlite.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -33,6 +34,8 @@ struct ConnectionSettings {
     QString databaseName;
     QString user;
     QString password;
+    // How long a statement waits for a lock that another workstation
+    // program holds before it gives up with DbError::Kind::Busy.
     int busyTimeoutMs = 15000;
 
     bool embedded() const { return driver == QLatin1String("QSQLITE"); }
@@ -95,6 +98,7 @@ public:
 private:
     Connection() = default;
     QSqlQuery run(const QString &sql, const QVariantList &args);
+    [[noreturn]] void fail(const QSqlError &error, const QString &statement);
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -104,6 +108,8 @@ private:
     int m_commandTimeout = 30;
     int m_cursorLocation = 2;
     int m_transactionDepth = 0;
+    bool m_readOnlyCall = false;
+    sqlite::LockWait m_lockWait;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -124,6 +130,11 @@ private:
 
 // Tests fix the server's clock with this; an empty value gives the real one.
 void setServerClockOverride(std::optional<QDateTime> now);
+
+// Tests run every procedure declared as a reader with the embedded database
+// read-only, so that a writer declared as a reader (which would lose its own
+// transaction) fails at once.
+void setReadersReadOnly(bool on);
 
 // Rolls back on destruction unless committed: a save that throws half-way
 // leaves nothing behind.

@@ -1,5 +1,6 @@
 #include "tests/support/testmain.h"
 
+#include "platform/db/connection.h"
 #include "platform/hospital/passwords.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/workstation.h"
@@ -35,6 +36,7 @@ void prepareTestRun()
     settings::useFolder(QDir(folder.path()).filePath(QStringLiteral("settings")));
     settings::SingleInstance::setLockFolder(QDir(folder.path()).filePath(QStringLiteral("locks")));
     hospital::setMinimalHashCost(true);
+    db::setReadersReadOnly(true);
     // The screens' keyboard conventions, as the application has them.
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         ui::installScreenConventions(*app);

@@ -20,21 +20,6 @@ class tst_ReportFormat : public QObject {
     Q_OBJECT
 
 private slots:
-    void shortDatesHaveFourDigitYears_data()
-    {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<QString>("format");
-        QTest::newRow("no language set: month first") << QLocale::c() << "MM/dd/yyyy";
-        QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "M/d/yyyy";
-        QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << "dd.MM.yyyy";
-    }
-    void shortDatesHaveFourDigitYears()
-    {
-        QFETCH(QLocale, locale);
-        QFETCH(QString, format);
-        QCOMPARE(reports::shortDateFormatOf(locale), format);
-    }
-
     void pictures_data()
     {
         QTest::addColumn<QVariant>("value");
