@@ -2,6 +2,7 @@
 
 #include "core/reportprompts.h"
 #include "platform/ui/twips.h"
+#include "platform/dates/dates.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -28,6 +29,7 @@ frmDailyReport::frmDailyReport(QWidget *parent) : ui::Screen(parent, ui::WindowK
     dtpReportDate = new QDateEdit(this);
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
     dtpReportDate->setCalendarPopup(true);
+    dtpReportDate->setDisplayFormat(dates::workstationFormat());
     dtpReportDate->setGeometry(twipsRect(1200, 750, 2400, 390));
 
     const char *captions[] = {"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"};

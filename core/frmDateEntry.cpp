@@ -1,6 +1,8 @@
 #include "core/frmDateEntry.h"
 
 #include "core/reportprompts.h"
+#include "platform/dates/dates.h"
+#include "platform/ui/conventions.h"
 #include "platform/ui/twips.h"
 
 #include <QApplication>
@@ -26,7 +28,9 @@ QStringList divisions() { return {QStringLiteral("ACP"), QStringLiteral("HTM"), 
 frmDateEntry::frmDateEntry(QWidget *parent) : ui::Screen(parent, ui::WindowKind::ToolWindow)
 {
     setWindowTitle(QStringLiteral("Date Entry"));
+    // Stays where it is shown.
     setFixedSize(ui::twipsSize(4530, 3330));
+    ui::keepInPlace(this);
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgHeading"));
@@ -51,12 +55,14 @@ frmDateEntry::frmDateEntry(QWidget *parent) : ui::Screen(parent, ui::WindowKind:
     dtStart = new QDateEdit(fraNoTime);
     dtStart->setObjectName(QStringLiteral("dtStart"));
     dtStart->setCalendarPopup(true);
+    dtStart->setDisplayFormat(dates::workstationFormat());
     dtStart->setGeometry(twipsRect(1470, 240, 2550, 360));
     lblEntry[1] = new QLabel(QStringLiteral("End Date"), fraNoTime);
     lblEntry[1]->setGeometry(twipsRect(150, 690, 1200, 360));
     dtEnd = new QDateEdit(fraNoTime);
     dtEnd->setObjectName(QStringLiteral("dtEnd"));
     dtEnd->setCalendarPopup(true);
+    dtEnd->setDisplayFormat(dates::workstationFormat());
     dtEnd->setGeometry(twipsRect(1470, 690, 2550, 360));
     lblDiv = new QLabel(QStringLiteral("Division Code"), fraNoTime);
     lblDiv->setObjectName(QStringLiteral("lblDiv"));

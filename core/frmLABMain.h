@@ -41,8 +41,8 @@ public:
     void Form_Load() override;
     // Closing asks the exit question; Yes ends the application.
     void Form_Unload(bool &Cancel) override;
-    // Activation: after load, after each working screen opened from here
-    // closes, after the lock; never on a mere window-system activation.
+    // Activation: after load, and each time a screen opened from here closes
+    // (the lock screen too), once; never on a mere window-system activation.
     void Form_Activate();
 
     // The group switch (Click of a group button).
@@ -80,6 +80,12 @@ public:
     bool communicationTextShown() const;
     bool noticeShown() const;
 
+signals:
+    // The activation has run: the settings, the saying and the polls are
+    // read again.
+    void activated();
+
+public:
     // Controls.
     QWidget *picMainMenu;
     std::array<QPushButton *, GroupCount> cmdMainMenu{};
@@ -108,6 +114,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -126,8 +133,9 @@ private:
     void highlightLabel(int index);
     void setStatusText();
     void readSaying();
-    // Shows a working screen modally; its closing activates this window.
-    ui::ScreenResult runModal(const QString &name, const ui::ScreenProperties &properties = {});
+    // Shows a working screen modally; its closing activates this window. The
+    // caption of the item that opens it names it when this build lacks it.
+    ui::ScreenResult runModal(const QString &caption, const QString &name, const ui::ScreenProperties &properties = {});
     bool anyRight(const QString &letters) const;
     bool sessionUsable() const;
     void randomResultEntry(int mode);

@@ -1,6 +1,7 @@
 #include "core/frmLabMenu.h"
 
 #include "core/frmLABMain.h"
+#include "core/screenhelpers.h"
 #include "core/session.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/typing.h"
 
 #include "platform/ui/grids/flexgrid.h"
 
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 
 namespace core {
 
@@ -30,7 +33,12 @@ frmLabMenu::frmLabMenu(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Bor
     const QSize grid = ui::twipsSize(4095, 2955);
     grdLabSections->setGeometry((width() - grid.width()) / 2, (height() - grid.height()) / 2 + 16, grid.width(),
                                 grid.height());
-    grdLabSections->installEventFilter(this);
+    ui::typing(grdLabSections)
+        .onKeyDown([](int &KeyCode, int) {
+            if (KeyCode == ui::keys::Escape)
+                KeyCode = 0; // Esc in the grid does nothing
+        })
+        .onEnter([this] { grdLabSections_Choose(); });
     connect(grdLabSections, &ui::FlexGrid::DblClick, this, &frmLabMenu::grdLabSections_Choose);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -67,6 +75,13 @@ void frmLabMenu::Form_Load()
     rs.close();
     grdLabSections->setColWidth(0, 1000);
     grdLabSections->setColWidth(1, 3000);
+    // The longest section names take more than the 3000 twips of the
+    // workstations' font: the grid grows to show them whole.
+    const int names = ui::twipsToPixels(FitColumn(*grdLabSections, 1, 3000));
+    const int needed = ui::twipsToPixels(grdLabSections->ColWidth(0)) + names + 2 * grdLabSections->frameWidth()
+        + grdLabSections->verticalScrollBar()->sizeHint().width();
+    const int w = qBound(ui::twipsToPixels(4095), needed, width() - 16);
+    grdLabSections->setGeometry((width() - w) / 2, grdLabSections->y(), w, grdLabSections->height());
     grdLabSections->setFocus();
 }
 
@@ -76,34 +91,23 @@ void frmLabMenu::grdLabSections_Choose()
     // selected row then holds nothing.
     const int row = grdLabSections->Row();
     session().MenuSectionCode = row >= 1 ? grdLabSections->TextMatrix(row, 0).trimmed() : QString();
-    if (frmLABMain *main = frmLABMain::current()) {
+    // After a lock the main window is there already; its activation follows
+    // when this picker, opened from it, has closed.
+    if (frmLABMain *main = frmLABMain::current())
         main->show();
-        main->activateWindow();
-        main->Form_Activate();
-    } else {
+    else
         ui::screens().showModeless(QStringLiteral("frmLABMain"));
-    }
     close();
-}
-
-bool frmLabMenu::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grdLabSections && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            grdLabSections_Choose();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape)
-            return true; // Esc in the grid does nothing
-    }
-    return ui::Screen::eventFilter(watched, event);
 }
 
 void frmLabMenu::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close(); // without a choice
+        // At start-up the picker is the only window: leaving it ends the
+        // program, which must also give up the single-copy lock.
+        if (!frmLABMain::current())
+            EndApplication();
         return;
     }
     ui::Screen::keyPressEvent(event);

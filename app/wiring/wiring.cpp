@@ -1,9 +1,13 @@
 #include "app/wiring/wiring.h"
 
+#include "core/frmSplash.h"
+#include "core/session.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/screenhost.h"
+
+#include <QApplication>
 
 namespace app {
 
@@ -23,6 +27,21 @@ Wiring::~Wiring()
     // The screens go before the application that shows them.
     ui::ScreenRegistry::instance().releaseInstances();
     hospital::setComponentFactory(nullptr);
+}
+
+int runLaboratory(QApplication &application, const db::ConnectionSettings &connection)
+{
+    Wiring wiring(connection);
+    int status = 0;
+    {
+        core::frmSplash splash;
+        splash.Form_Load();
+        if (splash.handedOver())
+            status = application.exec();
+    }
+    ui::ScreenRegistry::instance().releaseInstances();
+    core::resetSession();
+    return status;
 }
 
 db::ConnectionSettings connectionFromSettings()

@@ -113,7 +113,7 @@ bool readTimePart(QStringView s, qsizetype &i, QTime &out)
 // Whether the workstation writes its short dates in numbers, day first.
 bool workstationDayFirst()
 {
-    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    const QString f = workstationFormat();
     const qsizetype d = f.indexOf(QLatin1Char('d'));
     const qsizetype m = f.indexOf(QLatin1Char('M'));
     return d >= 0 && m >= 0 && d < m && !f.contains(QLatin1String("MMM"));
@@ -201,9 +201,13 @@ QString ymd(const QDate &date)
     return QString::number(date.year()) + sep + two(date.month()) + sep + two(date.day());
 }
 
-QString workstationFormat()
+QString workstationFormat() { return shortFormatOf(QLocale()); }
+
+QString shortFormatOf(const QLocale &locale)
 {
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("MM/dd/yyyy");
+    QString f = locale.dateFormat(QLocale::ShortFormat);
     static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
     f.replace(shortYear, QStringLiteral("yyyy"));
     return f;
@@ -211,7 +215,7 @@ QString workstationFormat()
 
 QString workstationSeparator()
 {
-    for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
+    for (const QChar c : workstationFormat())
         if (isSeparator(c))
             return QString(c);
     return QStringLiteral("/");

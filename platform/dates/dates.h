@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -54,6 +55,10 @@ QString ymd(const QDate &date);
 // year read back later would land in the wrong century), and its separator
 // ("/" when it has none of "/", "-" and ".").
 QString workstationFormat();
+// The same for a given locale. A workstation without a language of its own
+// (the C locale) writes the month first, "MM/dd/yyyy", as the hospital's
+// workstations do.
+QString shortFormatOf(const QLocale &locale);
 QString workstationSeparator();
 // A date in that form, and a date-time with "hh:mm:ss AM/PM" after it: what
 // the prompts write.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMetaProperty>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -12,11 +13,19 @@ namespace ui {
 namespace {
 WidgetScreenHost g_widgetHost;
 ScreenHost *g_host = nullptr;
+QPointer<QWidget> g_lastReturnedTo;
 
+QString notInBuild(const QString &what)
+{
+    return QStringLiteral("%1 is not part of this build of the laboratory system.").arg(what);
+}
+
+// The caller should have asked inBuild() with its caption; the user is not
+// shown a class name either way.
 void missingScreen(const QString &name)
 {
-    inform(QStringLiteral("The screen %1 is not part of this build of the laboratory system.").arg(name),
-           QStringLiteral("Message"), Icon::Information);
+    qWarning("Screen %s is not part of this build", qPrintable(name));
+    inform(notInBuild(QStringLiteral("This screen")), QStringLiteral("Message"), Icon::Information);
 }
 
 // The first property that the screen's own classes declare: those after the
@@ -56,6 +65,58 @@ private:
 ScreenHost &screens() { return g_host ? *g_host : g_widgetHost; }
 
 void setScreenHost(ScreenHost *host) { g_host = host; }
+
+bool inBuild(const QString &name, const QString &caption)
+{
+    if (screens().has(name))
+        return true;
+    tellNotInBuild(caption);
+    return false;
+}
+
+void tellNotInBuild(const QString &caption)
+{
+    QString what = caption;
+    what.remove(QLatin1Char('&')); // an access key's mark is not part of the words
+    inform(notInBuild(QLatin1Char('"') + what.trimmed() + QLatin1Char('"')), QStringLiteral("Message"),
+           Icon::Information);
+}
+
+QEvent::Type screenReturnEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QWidget *openingWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (g_lastReturnedTo && g_lastReturnedTo->isVisible())
+        return g_lastReturnedTo;
+    return nullptr;
+}
+
+void returnTo(QWidget *opener)
+{
+    if (!opener || !opener->isVisible())
+        return;
+    g_lastReturnedTo = opener;
+    if (!opener->isActiveWindow()) {
+        opener->raise();
+        opener->activateWindow();
+    }
+    QEvent returned(screenReturnEvent());
+    QCoreApplication::sendEvent(opener, &returned);
+}
+
+void takeKeyboard(QWidget *screen)
+{
+    if (!screen || !screen->isVisible() || screen->isActiveWindow())
+        return;
+    screen->raise();
+    screen->activateWindow();
+}
 
 ScreenRegistry &ScreenRegistry::instance()
 {
@@ -171,6 +232,7 @@ ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProper
     ScreenResult result;
     ScreenRegistry &registry = ScreenRegistry::instance();
     const bool eachShowing = registry.lifetime(name) == Lifetime::EachShowing;
+    const QPointer<QWidget> opener = openingWindow();
     auto *dialog = qobject_cast<Screen *>(registry.contains(name) ? registry.screen(name) : nullptr);
     if (!dialog) {
         missingScreen(name);
@@ -183,12 +245,17 @@ ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProper
     QPointer<Screen> guard(dialog);
     if (applyProperties(dialog, name, properties)) {
         result.opened = true;
-        Owned owned(dialog, QApplication::activeWindow());
-        // A screen may decide in its load that it has nothing to show.
-        if (dialog->load() && guard)
-            dialog->exec();
-        if (guard)
-            result.values = publicProperties(dialog);
+        {
+            Owned owned(dialog, opener);
+            // A screen may decide in its load that it has nothing to show.
+            if (dialog->load() && guard) {
+                QTimer::singleShot(0, dialog, [dialog] { takeKeyboard(dialog); });
+                dialog->exec();
+            }
+            if (guard)
+                result.values = publicProperties(dialog);
+        }
+        returnTo(opener);
     } else {
         missingScreen(name);
     }
@@ -218,16 +285,23 @@ bool WidgetScreenHost::showModeless(const QString &name, const ScreenProperties 
     if (screen->isVisible()) {
         // Shown already: it comes to the front, loaded as it is.
         screen->raise();
-        screen->activateWindow();
+        takeKeyboard(screen);
         return true;
     }
     if (eachShowing)
         screen->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> opener = openingWindow();
     QPointer<QWidget> guard(screen);
-    if (events->load() && guard)
-        screen->show();
-    else if (guard && eachShowing)
-        delete screen;
+    if (!events->load() || !guard) {
+        if (guard && eachShowing)
+            delete screen;
+        return true;
+    }
+    // As it closes, the keyboard goes back to the window it was opened from.
+    if (auto *dialog = qobject_cast<Screen *>(screen); dialog && opener && opener != screen)
+        QObject::connect(dialog, &QDialog::finished, opener, [opener] { returnTo(opener); }, Qt::SingleShotConnection);
+    screen->show();
+    takeKeyboard(screen);
     return true;
 }
 

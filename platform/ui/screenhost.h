@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,27 @@ public:
 ScreenHost &screens();
 // Installs a host (not owned); nullptr puts the real one back.
 void setScreenHost(ScreenHost *host);
+
+// Whether this build holds the screen; when it does not, the user is told so
+// in the words of the item that asked for it (its caption), and false.
+bool inBuild(const QString &name, const QString &caption);
+// Tells the user that what the item with this caption opens (a screen, a
+// report) is not part of this build.
+void tellNotInBuild(const QString &caption);
+
+// A screen that opens takes the keyboard; when it closes, the keyboard goes
+// back to the window that opened it, and that window then gets the event
+// screenReturnEvent(). Message boxes and component dialogs send none.
+QEvent::Type screenReturnEvent();
+// The window a screen opened now goes back to: the active window or, while
+// none is active yet because a screen has just closed, the window that
+// screen went back to.
+QWidget *openingWindow();
+// Gives opener the keyboard and sends it the return event; nothing when it
+// is gone or hidden.
+void returnTo(QWidget *opener);
+// Gives a screen that is being shown the keyboard.
+void takeKeyboard(QWidget *screen);
 
 // How long a registered screen lives.
 enum class Lifetime {
@@ -99,7 +121,7 @@ bool isWritableProperty(const QMetaObject &screenClass, const QString &name);
 // ui::Screen or ui::MainScreen (platform/ui/screen.h). Showing sets the
 // caller's properties, loads the screen (Form_Load) and shows it, unless it
 // unloaded itself while loading; a screen shown already is not shown again.
-// A screen that this build does not hold gets one message naming it.
+// A screen that this build does not hold gets one message.
 class WidgetScreenHost : public ScreenHost {
 public:
     ScreenResult showModal(const QString &name, const ScreenProperties &properties = {}) override;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QWindow>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -37,6 +38,13 @@ void clickCloseBox(QWidget *window)
         return;
     QCloseEvent close;
     QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+bool showActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace testsupport

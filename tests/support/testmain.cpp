@@ -4,6 +4,9 @@
 #include "platform/hospital/passwords.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/workstation.h"
+#include "platform/ui/conventions.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,6 +37,9 @@ void prepareTestRun()
     settings::SingleInstance::setLockFolder(QDir(folder.path()).filePath(QStringLiteral("locks")));
     hospital::setMinimalHashCost(true);
     db::setReadersReadOnly(true);
+    // The screens' keyboard conventions, as the application has them.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        ui::installScreenConventions(*app);
 }
 
 } // namespace testsupport

@@ -99,6 +99,21 @@ private slots:
         QCOMPARE(written, expected);
     }
 
+    void shortDatesHaveFourDigitYears_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("no language set: month first") << QLocale::c() << "MM/dd/yyyy";
+        QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "M/d/yyyy";
+        QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << "dd.MM.yyyy";
+    }
+    void shortDatesHaveFourDigitYears()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, format);
+        QCOMPARE(dates::shortFormatOf(locale), format);
+    }
+
     // On a workstation that writes the day first, the prompts' dates read
     // in its order while what the screens send stays month first.
     void dayFirstWorkstation()

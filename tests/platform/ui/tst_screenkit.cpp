@@ -293,10 +293,10 @@ private slots:
             properties << std::pair<QString, QVariant>(property, QStringLiteral("x"));
         if (!property.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has no public property")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not part of this build")));
         const ui::ScreenResult r = ui::screens().showModal(name, properties);
         QVERIFY(!r.opened);
-        QCOMPARE(m_messages->last(),
-                 QStringLiteral("The screen %1 is not part of this build of the laboratory system.").arg(name));
+        QCOMPARE(m_messages->last(), QStringLiteral("This screen is not part of this build of the laboratory system."));
         QVERIFY(kit::g_events.isEmpty());
         const QMetaObject *screenClass = ui::ScreenRegistry::instance().screenClass(name);
         QVERIFY(!screenClass || !ui::isWritableProperty(*screenClass, property));
