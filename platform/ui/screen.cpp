@@ -97,6 +97,9 @@ bool Screen::event(QEvent *event)
 {
     if (event->type() == QEvent::Polish)
         nameAfterClass(this);
+    // Drawn for the first time: the window system has placed it.
+    if (event->type() == QEvent::Paint && !m_firstPlace && isVisible())
+        m_firstPlace = geometry().topLeft();
     return QDialog::event(event);
 }
 
@@ -123,6 +126,15 @@ void Screen::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+void Screen::placeAsFirstShown()
+{
+    if (isVisible() || !m_firstPlace)
+        return;
+    setGeometry(QRect(*m_firstPlace, size()));
+}
+
+
 
 void Screen::showEvent(QShowEvent *event)
 {

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 #include <QAbstractButton>
 
 // What every screen stands on: a window of one of the standard kinds, the
@@ -105,6 +107,10 @@ public:
 
     void Unload() override;
 
+    // Before a showing (the host's): a screen shown before opens where it
+    // first opened, as a new window would, wherever it was moved since.
+    void placeAsFirstShown();
+
 public slots:
     // accept(), reject() and the close box all end here: the screen unloads
     // and hides, or stays open when its unload says so.
@@ -119,6 +125,7 @@ protected:
 private:
     WindowKind m_kind;
     QPointer<QAbstractButton> m_cancel;
+    std::optional<QPoint> m_firstPlace;
     UnloadMode m_closeMode = UnloadMode::Code;
     bool m_unloaded = false;
 };

@@ -247,6 +247,7 @@ ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProper
         result.opened = true;
         {
             Owned owned(dialog, opener);
+            dialog->placeAsFirstShown();
             // A screen may decide in its load that it has nothing to show.
             if (dialog->load() && guard) {
                 QTimer::singleShot(0, dialog, [dialog] { takeKeyboard(dialog); });
@@ -292,6 +293,8 @@ bool WidgetScreenHost::showModeless(const QString &name, const ScreenProperties 
         screen->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWidget> opener = openingWindow();
     QPointer<QWidget> guard(screen);
+    if (auto *dialog = qobject_cast<Screen *>(screen))
+        dialog->placeAsFirstShown();
     if (!events->load() || !guard) {
         if (guard && eachShowing)
             delete screen;

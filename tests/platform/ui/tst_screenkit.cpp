@@ -155,6 +155,24 @@ private slots:
                                              "QueryUnload 1", "Unload"}));
     }
 
+    void aScreenShownAgainOpensWhereItFirstOpened()
+    {
+        QPoint first;
+        showProbe({}, [&](kit::frmKitProbe *s) {
+            QTRY_VERIFY(s->isVisible());
+            QTest::qWait(20); // drawn, and so placed
+            first = s->geometry().topLeft();
+            s->move(s->pos() + QPoint(120, 80)); // the user moved it away
+            s->cmdOK->click();
+        });
+        QPoint again;
+        showProbe({}, [&](kit::frmKitProbe *s) {
+            again = s->geometry().topLeft();
+            s->cmdOK->click();
+        });
+        QCOMPARE(again, first);
+    }
+
     void everyWayOutUnloads_data()
     {
         QTest::addColumn<QString>("way");
