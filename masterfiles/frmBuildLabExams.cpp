@@ -80,7 +80,7 @@ const core::MasterFile frmBuildLabExams::Exams{QStringLiteral("Build_File..tbCoL
 frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
 {
     setWindowTitle(Title);
-    setFixedSize(900, 668);
+    setFixedSize(900, 648);
 
     auto *title = placed(new QLabel(QStringLiteral("Laboratory Exams"), this), QStringLiteral("lblHeader_0"), 10, 6,
                          880, 34);
@@ -93,7 +93,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::Win
     txtExam = textBox(this, QStringLiteral("txtExam"), 166, 50, 460, 26);
     lock(txtExam, true);
 
-    fraProperties = frame(this, QStringLiteral("fraProperties"), QStringLiteral("Properties"), 10, 84, 880, 532);
+    fraProperties = frame(this, QStringLiteral("fraProperties"), QStringLiteral("Properties"), 10, 84, 880, 512);
     QWidget *p = fraProperties;
 
     // The left half: names, section, codes and lists, rates, fees, reader.
@@ -201,11 +201,11 @@ frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::Win
     txtSupplemental = textBox(p, QStringLiteral("txtSupplemental"), 524, 420, 346, 24);
     lock(txtSupplemental, true);
 
-    cmdAdd = button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add New Exam"), 10, 626, 160);
-    cmdEdit = button(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit Properties"), 180, 626, 160);
-    cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save Changes"), 350, 626, 160);
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 600, 626, 140);
-    cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit Window"), 750, 626, 140);
+    cmdAdd = button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add New Exam"), 10, 606, 160);
+    cmdEdit = button(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit Properties"), 180, 606, 160);
+    cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save Changes"), 350, 606, 160);
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 600, 606, 140);
+    cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit Window"), 750, 606, 140);
 
     // The keyboard walks the screen as it reads: code, properties, buttons.
     QWidget *order[] = {txtExamID,      txtExam,        txtExamName,     txtResultName,    txtShortName,
