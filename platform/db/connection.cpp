@@ -193,6 +193,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    m_statements.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -213,27 +214,55 @@ QSqlDatabase Connection::handle() const { return QSqlDatabase::database(m_name, 
 
 QString Connection::ConnectionString() const { return m_settings.toConnectionString(); }
 
-QSqlQuery Connection::run(const QString &sql, const QVariantList &args)
+const Connection::Translation &Connection::translation(const QString &sql)
+{
+    auto found = m_translations.constFind(sql);
+    if (found != m_translations.constEnd())
+        return *found;
+    // Texts built with values in them would grow this without end.
+    if (m_translations.size() >= 4 * m_statements.capacity())
+        m_translations.clear();
+    Translation t;
+    t.text = dialect::translate(sql);
+    t.withArgs = dialect::preparing(m_dialect, t.text, true);
+    t.withoutArgs = dialect::preparing(m_dialect, t.text, false);
+    t.changesSchema = dialect::changesSchema(t.text);
+    return *m_translations.insert(sql, std::move(t));
+}
+
+StatementCache::Lease Connection::run(const QString &sql, const QVariantList &args)
 {
     QSqlDatabase db = handle();
     if (!db.isOpen())
         throw DbError(QStringLiteral("The connection is closed."), sql);
-    const QString text = dialect::translate(sql);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        throw DbError(providerText(q.lastError()), text);
-    for (const QVariant &v : args)
-        q.addBindValue(dialect::bindValue(m_dialect, v));
-    if (!q.exec())
-        throw DbError(providerText(q.lastError()), text);
-    return q;
+    const Translation &t = translation(sql);
+    const dialect::Preparing how = args.isEmpty() ? t.withoutArgs : t.withArgs;
+    StatementCache::Lease s = m_statements.acquire(db, t.text, how == dialect::Preparing::Keep);
+    if (how == dialect::Preparing::Direct) {
+        if (!s.query().exec(t.text))
+            throw DbError(providerText(s.query().lastError()), t.text);
+    } else {
+        // A kept statement run with another number of values would bind the
+        // last call's values in the gaps: the driver judges a new one.
+        if (!s.isNew() && s.parameterCount() != args.size())
+            s = m_statements.acquire(db, t.text, false);
+        if (s.isNew() && !s.prepare())
+            throw DbError(providerText(s.query().lastError()), t.text);
+        QSqlQuery &q = s.query();
+        for (const QVariant &v : args)
+            q.addBindValue(dialect::bindValue(m_dialect, v));
+        if (!q.exec())
+            throw DbError(providerText(q.lastError()), t.text);
+    }
+    s.succeeded();
+    if (t.changesSchema)
+        m_statements.clear();
+    return s;
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery q = run(sql, args);
-    Recordset rs = readAll(q);
+    Recordset rs = readAll(run(sql, args).query());
     std::weak_ptr<Connection> self = weak_from_this();
     rs.setRequery([self, sql, args]() {
         auto c = self.lock();
@@ -253,30 +282,37 @@ Recordset Connection::query(const QString &sql, const QVariantMap &args)
 
 Cursor Connection::openCursor(const QString &sql, const QVariantList &args) { return Cursor(run(sql, args)); }
 
-Cursor::Cursor(QSqlQuery query) : m_query(std::make_shared<QSqlQuery>(std::move(query)))
+Cursor::Cursor(StatementCache::Lease statement)
+    : m_statement(std::make_shared<StatementCache::Lease>(std::move(statement)))
 {
-    const QSqlRecord rec = m_query->record();
+    const QSqlRecord rec = m_statement->query().record();
     for (int i = 0; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
 }
 
 bool Cursor::next(QVariantList &row)
 {
-    if (!m_query->next()) {
-        if (m_query->lastError().type() != QSqlError::NoError)
-            throw DbError(providerText(m_query->lastError()), m_query->lastQuery());
+    if (m_statement->isEmpty())
+        return false;
+    QSqlQuery &q = m_statement->query();
+    if (!q.next()) {
+        if (q.lastError().type() != QSqlError::NoError) {
+            const DbError e(providerText(q.lastError()), q.lastQuery());
+            m_statement->discard();
+            throw e;
+        }
+        m_statement->release();
         return false;
     }
     row.resize(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i)
-        row[i] = m_query->value(i);
+        row[i] = q.value(i);
     return true;
 }
 
 int Connection::execute(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery q = run(sql, args);
-    return q.numRowsAffected();
+    return run(sql, args).query().numRowsAffected();
 }
 
 int Connection::execute(const QString &sql, const QVariantMap &args)

@@ -3,8 +3,10 @@
 #include "platform/db/dialect.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statementcache.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -88,13 +90,27 @@ public:
     QDateTime serverNow();
 
     QSqlDatabase handle() const;
+    // The statements this connection keeps prepared for reuse.
+    const StatementCache &statements() const { return m_statements; }
+    // Drops them: for a schema changed by other means than this connection's
+    // own statements.
+    void dropPreparedStatements() { m_statements.clear(); }
     const ProcedureRegistry *procedures() const { return m_procedures.get(); }
     // For a second connection to the same hospital database.
     std::shared_ptr<const ProcedureRegistry> sharedProcedures() const { return m_procedures; }
 
 private:
     Connection() = default;
-    QSqlQuery run(const QString &sql, const QVariantList &args);
+    StatementCache::Lease run(const QString &sql, const QVariantList &args);
+
+    // A statement text as written and as sent, with how it is run.
+    struct Translation {
+        QString text;
+        dialect::Preparing withArgs;
+        dialect::Preparing withoutArgs;
+        bool changesSchema;
+    };
+    const Translation &translation(const QString &sql);
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -104,6 +120,8 @@ private:
     int m_commandTimeout = 30;
     int m_cursorLocation = 2;
     int m_transactionDepth = 0;
+    StatementCache m_statements;
+    QHash<QString, Translation> m_translations;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -117,8 +135,9 @@ public:
 
 private:
     friend class Connection;
-    explicit Cursor(QSqlQuery query);
-    std::shared_ptr<QSqlQuery> m_query;
+    explicit Cursor(StatementCache::Lease statement);
+    // Given back to the connection's cache once the last row is read.
+    std::shared_ptr<StatementCache::Lease> m_statement;
     QStringList m_columns;
 };
 

@@ -35,6 +35,44 @@ QString translate(const QString &sql)
     return out;
 }
 
+namespace {
+
+// The statement's first word, upper-cased.
+QString firstWord(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype j = i;
+    while (j < sql.size() && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+} // namespace
+
+bool changesSchema(const QString &sql)
+{
+    static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
+                                      QStringLiteral("ATTACH"), QStringLiteral("DETACH")};
+    return words.contains(firstWord(sql));
+}
+
+Preparing preparing(Dialect d, const QString &sql, bool hasArgs)
+{
+    if (changesSchema(sql))
+        return hasArgs ? Preparing::Once : Preparing::Direct;
+    if (d == Dialect::SQLite)
+        return Preparing::Keep;
+    // The server prepares only these; anything else goes as it stands.
+    static const QStringList preparable = {QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                           QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                           QStringLiteral("WITH"),   QStringLiteral("VALUES")};
+    if (preparable.contains(firstWord(sql)))
+        return Preparing::Keep;
+    return hasArgs ? Preparing::Once : Preparing::Direct;
+}
+
 QString beginWrite(Dialect d)
 {
     return d == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");

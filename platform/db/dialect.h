@@ -18,6 +18,16 @@ namespace dialect {
 // in PostgreSQL. Both take "Laboratory.tbLabSlip".
 QString translate(const QString &sql);
 
+// How a connection runs a statement: prepared once and kept for the next
+// call of the same text, prepared for this call alone, or sent as it stands
+// without bound values (what the server will not prepare).
+enum class Preparing { Keep, Once, Direct };
+Preparing preparing(Dialect d, const QString &sql, bool hasArgs);
+
+// Whether the statement creates, changes or drops a table, an index or an
+// attached database, after which kept statements are dropped.
+bool changesSchema(const QString &sql);
+
 // A write transaction that takes the write lock at once, so that a counter
 // read inside it cannot be read by another workstation before it is written.
 QString beginWrite(Dialect d);
