@@ -18,6 +18,17 @@ namespace {
 QAtomicInt g_connectionCounter;
 std::optional<QDateTime> g_clockOverride;
 
+QString schemaProbe()
+{
+    static const QString probe = [] {
+        QStringList from{QStringLiteral("main.sqlite_master")};
+        for (const QString &name : hospitalDatabases())
+            from << name + QStringLiteral(".sqlite_master");
+        return QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(from.join(QStringLiteral(", ")));
+    }();
+    return probe;
+}
+
 QString providerText(const QSqlError &e)
 {
     QString t = e.databaseText().trimmed();
@@ -227,6 +238,7 @@ const Connection::Translation &Connection::translation(const QString &sql)
     t.withArgs = dialect::preparing(m_dialect, t.text, true);
     t.withoutArgs = dialect::preparing(m_dialect, t.text, false);
     t.changesSchema = dialect::changesSchema(t.text);
+    t.columnsFollowSchema = dialect::columnsFollowSchema(t.text);
     return *m_translations.insert(sql, std::move(t));
 }
 
@@ -237,6 +249,13 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
         throw DbError(QStringLiteral("The connection is closed."), sql);
     const Translation &t = translation(sql);
     const dialect::Preparing how = args.isEmpty() ? t.withoutArgs : t.withArgs;
+    // SQLite prepares with the schema it last saw and finds out about a
+    // table another workstation changed only when the statement runs; the
+    // driver, holding room for the columns it was prepared with, does not
+    // survive a "SELECT *" that comes back wider. A statement over every
+    // database's schema lets SQLite catch up first.
+    if (t.columnsFollowSchema && m_dialect == Dialect::SQLite)
+        execute(schemaProbe());
     StatementCache::Lease s = m_statements.acquire(db, t.text, how == dialect::Preparing::Keep);
     if (how == dialect::Preparing::Direct) {
         if (!s.query().exec(t.text))

@@ -109,6 +109,7 @@ private:
         dialect::Preparing withArgs;
         dialect::Preparing withoutArgs;
         bool changesSchema;
+        bool columnsFollowSchema;
     };
     const Translation &translation(const QString &sql);
 

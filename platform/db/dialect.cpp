@@ -51,6 +51,40 @@ QString firstWord(const QString &sql)
 
 } // namespace
 
+bool columnsFollowSchema(const QString &sql)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        if (c != QLatin1Char('*'))
+            continue;
+        qsizetype j = i;
+        while (j > 0 && sql.at(j - 1).isSpace())
+            --j;
+        if (j == 0)
+            continue;
+        const QChar before = sql.at(j - 1);
+        if (before == QLatin1Char(',') || before == QLatin1Char('.'))
+            return true;
+        qsizetype k = j;
+        while (k > 0 && sql.at(k - 1).isLetterOrNumber())
+            --k;
+        const QString word = sql.mid(k, j - k).toUpper();
+        if (word == QLatin1String("SELECT") || word == QLatin1String("DISTINCT") || word == QLatin1String("ALL"))
+            return true;
+    }
+    return false;
+}
+
 bool changesSchema(const QString &sql)
 {
     static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
@@ -62,6 +96,8 @@ Preparing preparing(Dialect d, const QString &sql, bool hasArgs)
 {
     if (changesSchema(sql))
         return hasArgs ? Preparing::Once : Preparing::Direct;
+    if (columnsFollowSchema(sql))
+        return Preparing::Once;
     if (d == Dialect::SQLite)
         return Preparing::Keep;
     // The server prepares only these; anything else goes as it stands.

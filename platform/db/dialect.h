@@ -24,6 +24,11 @@ QString translate(const QString &sql);
 enum class Preparing { Keep, Once, Direct };
 Preparing preparing(Dialect d, const QString &sql, bool hasArgs);
 
+// Whether the statement's columns are whatever its tables hold ("SELECT *",
+// "t.*"): a statement kept prepared would go on reading the columns it was
+// prepared with after another workstation changed the table.
+bool columnsFollowSchema(const QString &sql);
+
 // Whether the statement creates, changes or drops a table, an index or an
 // attached database, after which kept statements are dropped.
 bool changesSchema(const QString &sql);
