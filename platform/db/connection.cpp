@@ -263,8 +263,10 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
     } else {
         // A kept statement run with another number of values would bind the
         // last call's values in the gaps: the driver judges a new one.
-        if (!s.isNew() && s.parameterCount() != args.size())
+        if (!s.isNew() && s.parameterCount() != args.size()) {
+            s.succeeded(); // untouched: the kept statement goes back as it was
             s = m_statements.acquire(db, t.text, false);
+        }
         if (s.isNew() && !s.prepare())
             throw DbError(providerText(s.query().lastError()), t.text);
         QSqlQuery &q = s.query();

@@ -79,7 +79,8 @@ bool columnsFollowSchema(const QString &sql)
         while (k > 0 && sql.at(k - 1).isLetterOrNumber())
             --k;
         const QString word = sql.mid(k, j - k).toUpper();
-        if (word == QLatin1String("SELECT") || word == QLatin1String("DISTINCT") || word == QLatin1String("ALL"))
+        if (word == QLatin1String("SELECT") || word == QLatin1String("DISTINCT") || word == QLatin1String("ALL")
+            || word == QLatin1String("RETURNING"))
             return true;
     }
     return false;

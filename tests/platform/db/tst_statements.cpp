@@ -130,9 +130,11 @@ private slots:
         const QString sql = QStringLiteral("SELECT ? AS One, ? AS Two");
         QCOMPARE(m_c->query(sql, {1, 2}).text(1), QStringLiteral("2"));
         QVERIFY_THROWS_EXCEPTION(db::DbError, m_c->query(sql, values));
+        const qint64 before = prepared();
         const db::Recordset rs = m_c->query(sql, {3, 4});
         QCOMPARE(rs.text(0), QStringLiteral("3"));
         QCOMPARE(rs.text(1), QStringLiteral("4"));
+        QCOMPARE(prepared(), before); // the kept statement was left as it was
     }
 
     void aStatementThatFailedRunsAgain()
@@ -221,6 +223,7 @@ private slots:
         QTest::newRow("embedded create") << false << "create table x (a)" << false << direct;
         QTest::newRow("embedded every column") << false << "SELECT * FROM t WHERE a = ?" << true << once;
         QTest::newRow("embedded columns of one table") << false << "SELECT x.a, y.* FROM x JOIN y" << false << once;
+        QTest::newRow("embedded returning") << false << "INSERT INTO t (a) VALUES (?) RETURNING *" << true << once;
         QTest::newRow("embedded count") << false << "SELECT COUNT(*), a * 2 FROM t" << false << keep;
         QTest::newRow("embedded quoted star") << false << "SELECT 'SELECT *' || \"a,*\"" << false << keep;
         QTest::newRow("embedded attach") << false << "ATTACH DATABASE ? AS Billing" << true << once;
