@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/statement.h"
 #include "platform/db/value.h"
 
 #include <QAtomicInt>
@@ -27,16 +28,6 @@ QString schemaProbe()
         return QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(from.join(QStringLiteral(", ")));
     }();
     return probe;
-}
-
-QString providerText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.driverText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
 }
 
 // ":name" placeholders become "?" with their values in order, outside quoted
@@ -80,21 +71,18 @@ QString expandNamed(const QString &sql, const QVariantMap &named, QVariantList &
     return out;
 }
 
-Recordset readAll(QSqlQuery &q)
+// Every row of a run; a failure half-way fails the whole read.
+Recordset readAll(StatementCache::Lease &s)
 {
-    QStringList columns;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        columns << rec.fieldName(i);
+    Statement &st = s.statement();
+    const QStringList columns = st.columns();
     QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row << q.value(i);
+    QVariantList row;
+    while (st.next(row))
         rows << std::move(row);
-    }
-    return Recordset(std::move(columns), std::move(rows));
+    if (!st.errorText().isEmpty())
+        throw DbError(st.errorText(), s.text());
+    return Recordset(columns, std::move(rows));
 }
 
 } // namespace
@@ -192,6 +180,8 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
             throw DbError(providerText(db.lastError()));
         c->execute(QStringLiteral("SET search_path TO laboratory, public"));
     }
+    if (settings.embedded() && settings.sqliteInterface)
+        c->m_statements.useSqlite(sqliteHandle(c->handle()));
     return c;
 }
 
@@ -204,7 +194,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
-    m_statements.clear();
+    m_statements.close();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -251,39 +241,48 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
     const dialect::Preparing how = args.isEmpty() ? t.withoutArgs : t.withArgs;
     // SQLite prepares with the schema it last saw and finds out about a
     // table another workstation changed only when the statement runs; the
-    // driver, holding room for the columns it was prepared with, does not
-    // survive a "SELECT *" that comes back wider. A statement over every
+    // QtSql driver, holding room for the columns it was prepared with, does
+    // not survive a "SELECT *" that comes back wider. A statement over every
     // database's schema lets SQLite catch up first.
-    if (t.columnsFollowSchema && m_dialect == Dialect::SQLite)
+    if (t.columnsFollowSchema && m_dialect == Dialect::SQLite && !m_statements.usesSqlite())
         execute(schemaProbe());
     StatementCache::Lease s = m_statements.acquire(db, t.text, how == dialect::Preparing::Keep);
+    Statement &st = s.statement();
+    bool ok = false;
     if (how == dialect::Preparing::Direct) {
-        if (!s.query().exec(t.text))
-            throw DbError(providerText(s.query().lastError()), t.text);
+        ok = st.runDirect(t.text);
     } else {
-        // A kept statement run with another number of values would bind the
-        // last call's values in the gaps: the driver judges a new one.
-        if (!s.isNew() && s.parameterCount() != args.size()) {
-            s.succeeded(); // untouched: the kept statement goes back as it was
-            s = m_statements.acquire(db, t.text, false);
-        }
         if (s.isNew() && !s.prepare())
-            throw DbError(providerText(s.query().lastError()), t.text);
-        QSqlQuery &q = s.query();
+            throw DbError(st.errorText(), t.text);
+        // A kept statement run with another number of values would bind the
+        // last call's values in the gaps.
+        if (st.parameterCount() >= 0 && st.parameterCount() != args.size()) {
+            s.succeeded(); // untouched: back as it was
+            throw DbError(QStringLiteral("Parameter count mismatch"), t.text);
+        }
+        QVariantList values;
+        values.reserve(args.size());
         for (const QVariant &v : args)
-            q.addBindValue(dialect::bindValue(m_dialect, v));
-        if (!q.exec())
-            throw DbError(providerText(q.lastError()), t.text);
+            values << dialect::bindValue(m_dialect, v);
+        ok = st.run(std::move(values));
     }
+    if (!ok)
+        throw DbError(st.errorText(), t.text);
     s.succeeded();
     if (t.changesSchema)
         m_statements.clear();
     return s;
 }
 
+Recordset Connection::read(const QString &sql, const QVariantList &args)
+{
+    StatementCache::Lease s = run(sql, args);
+    return readAll(s);
+}
+
 Recordset Connection::query(const QString &sql, const QVariantList &args)
 {
-    Recordset rs = readAll(run(sql, args).query());
+    Recordset rs = read(sql, args);
     std::weak_ptr<Connection> self = weak_from_this();
     rs.setRequery([self, sql, args]() {
         auto c = self.lock();
@@ -304,36 +303,32 @@ Recordset Connection::query(const QString &sql, const QVariantMap &args)
 Cursor Connection::openCursor(const QString &sql, const QVariantList &args) { return Cursor(run(sql, args)); }
 
 Cursor::Cursor(StatementCache::Lease statement)
-    : m_statement(std::make_shared<StatementCache::Lease>(std::move(statement)))
+    : m_statement(std::make_shared<StatementCache::Lease>(std::move(statement))),
+      m_columns(m_statement->statement().columns())
 {
-    const QSqlRecord rec = m_statement->query().record();
-    for (int i = 0; i < rec.count(); ++i)
-        m_columns << rec.fieldName(i);
 }
 
 bool Cursor::next(QVariantList &row)
 {
     if (m_statement->isEmpty())
         return false;
-    QSqlQuery &q = m_statement->query();
-    if (!q.next()) {
-        if (q.lastError().type() != QSqlError::NoError) {
-            const DbError e(providerText(q.lastError()), q.lastQuery());
-            m_statement->discard();
-            throw e;
-        }
-        m_statement->release();
-        return false;
+    if (m_statement->isClosed())
+        throw DbError(QStringLiteral("The connection is closed."), m_statement->text());
+    Statement &st = m_statement->statement();
+    if (st.next(row))
+        return true;
+    if (!st.errorText().isEmpty()) {
+        const DbError e(st.errorText(), m_statement->text());
+        m_statement->discard();
+        throw e;
     }
-    row.resize(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row[i] = q.value(i);
-    return true;
+    m_statement->release();
+    return false;
 }
 
 int Connection::execute(const QString &sql, const QVariantList &args)
 {
-    return run(sql, args).query().numRowsAffected();
+    return run(sql, args).statement().rowsAffected();
 }
 
 int Connection::execute(const QString &sql, const QVariantMap &args)
@@ -343,9 +338,20 @@ int Connection::execute(const QString &sql, const QVariantMap &args)
     return execute(text, positional);
 }
 
+const ProcedureDefinition *Connection::procedure(const QString &name)
+{
+    const auto found = m_procedureNames.constFind(name);
+    if (found != m_procedureNames.constEnd())
+        return *found;
+    const ProcedureDefinition *def = m_procedures ? m_procedures->find(name) : nullptr;
+    if (def)
+        m_procedureNames.insert(name, def);
+    return def;
+}
+
 Recordset Connection::call(const QString &procedure, const QVariantList &args)
 {
-    const ProcedureDefinition *def = m_procedures ? m_procedures->find(procedure) : nullptr;
+    const ProcedureDefinition *def = this->procedure(procedure);
     if (!def)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
     if (args.size() > def->params.size())

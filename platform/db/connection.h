@@ -36,6 +36,9 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int busyTimeoutMs = 15000;
+    // The embedded database's statements through SQLite's own interface
+    // rather than QtSql's, when the driver allows it.
+    bool sqliteInterface = true;
 
     bool embedded() const { return driver == QLatin1String("QSQLITE"); }
     QString toConnectionString() const;
@@ -74,6 +77,10 @@ public:
     // placeholders bound by name. Throws DbError.
     Recordset query(const QString &sql, const QVariantList &args = {});
     Recordset query(const QString &sql, const QVariantMap &args);
+    // The rows as query gives them, without the means to run the statement
+    // again: for the statements inside a procedure, whose call is what runs
+    // again.
+    Recordset read(const QString &sql, const QVariantList &args = {});
     int execute(const QString &sql, const QVariantList &args = {});
     int execute(const QString &sql, const QVariantMap &args);
 
@@ -112,6 +119,7 @@ private:
         bool columnsFollowSchema;
     };
     const Translation &translation(const QString &sql);
+    const ProcedureDefinition *procedure(const QString &name);
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -123,6 +131,7 @@ private:
     int m_transactionDepth = 0;
     StatementCache m_statements;
     QHash<QString, Translation> m_translations;
+    QHash<QString, const ProcedureDefinition *> m_procedureNames; // as callers write them
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

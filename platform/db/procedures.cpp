@@ -32,7 +32,7 @@ double ProcedureContext::number(const QString &param) const { return nzNumber(ar
 
 Recordset ProcedureContext::query(const QString &sql, const QVariantList &binds)
 {
-    return m_connection.query(sql, binds);
+    return m_connection.read(sql, binds);
 }
 
 Recordset ProcedureContext::queryNamed(const QString &sql)

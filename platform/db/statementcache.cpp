@@ -3,13 +3,12 @@
 namespace db {
 
 struct StatementCache::Entry {
-    Entry(const QSqlDatabase &db, const QString &t) : text(t), query(db) { query.setForwardOnly(true); }
     QString text;
-    QSqlQuery query;
-    int params = -1;
-    bool fresh = true; // never prepared
-    bool out = false;  // lent to someone
-    bool kept = false; // in the cache; false once dropped or evicted
+    std::unique_ptr<Statement> statement;
+    bool fresh = true;  // never prepared
+    bool out = false;   // lent to someone
+    bool kept = false;  // in the cache; false once dropped or evicted
+    bool closed = false; // the connection closed
 };
 
 StatementCache::Lease::Lease(Lease &&other) noexcept
@@ -30,33 +29,33 @@ StatementCache::Lease &StatementCache::Lease::operator=(Lease &&other) noexcept
 
 StatementCache::Lease::~Lease() { release(); }
 
-QSqlQuery &StatementCache::Lease::query() { return m_entry->query; }
+Statement &StatementCache::Lease::statement() { return *m_entry->statement; }
+
+const QString &StatementCache::Lease::text() const { return m_entry->text; }
 
 bool StatementCache::Lease::isNew() const { return m_entry->fresh; }
 
+bool StatementCache::Lease::isClosed() const { return m_entry->closed; }
+
 bool StatementCache::Lease::prepare()
 {
-    if (!m_entry->query.prepare(m_entry->text))
+    if (!m_entry->statement->prepare(m_entry->text))
         return false;
     m_entry->fresh = false;
     ++m_cache->m_prepared;
     return true;
 }
 
-int StatementCache::Lease::parameterCount() const { return m_entry->params; }
-
-void StatementCache::Lease::succeeded()
-{
-    m_ok = true;
-    m_entry->params = int(m_entry->query.boundValues().size());
-}
+void StatementCache::Lease::succeeded() { m_ok = true; }
 
 void StatementCache::Lease::release()
 {
     if (!m_entry)
         return;
-    if (m_cache && m_entry->kept)
+    if (m_entry->kept)
         m_cache->giveBack(m_entry, m_ok);
+    else if (!m_entry->closed)
+        m_entry->statement->reset();
     m_entry.reset();
     m_cache = nullptr;
     m_ok = false;
@@ -70,11 +69,12 @@ void StatementCache::Lease::discard()
 
 StatementCache::StatementCache(int capacity) : m_capacity(qMax(1, capacity)) {}
 
-StatementCache::~StatementCache() { clear(); }
+StatementCache::~StatementCache() { close(); }
 
 StatementCache::Lease StatementCache::acquire(const QSqlDatabase &db, const QString &text, bool keep)
 {
     Lease lease;
+    lease.m_cache = this;
     if (keep) {
         const auto found = m_index.constFind(text);
         if (found != m_index.constEnd() && !(**found)->out) {
@@ -82,7 +82,6 @@ StatementCache::Lease StatementCache::acquire(const QSqlDatabase &db, const QStr
             m_order.splice(m_order.begin(), m_order, at);
             lease.m_entry = *at;
             lease.m_entry->out = true;
-            lease.m_cache = this;
             return lease;
         }
         // A text whose statement is out gets one of its own below, dropped
@@ -91,10 +90,14 @@ StatementCache::Lease StatementCache::acquire(const QSqlDatabase &db, const QStr
             keep = false;
     }
 
-    auto entry = std::make_shared<Entry>(db, text);
+    auto entry = std::make_shared<Entry>();
+    entry->text = text;
+    entry->statement = m_sqlite ? sqliteStatement(m_sqlite) : qtStatement(db);
     entry->out = true;
     lease.m_entry = entry;
-    lease.m_cache = this;
+    if (m_made.size() >= m_made.capacity())
+        std::erase_if(m_made, [](const std::weak_ptr<Entry> &e) { return e.expired(); });
+    m_made.push_back(entry);
     if (keep) {
         entry->kept = true;
         m_order.push_front(entry);
@@ -106,7 +109,7 @@ StatementCache::Lease StatementCache::acquire(const QSqlDatabase &db, const QStr
 
 void StatementCache::giveBack(const std::shared_ptr<Entry> &entry, bool ok)
 {
-    entry->query.finish();
+    entry->statement->reset();
     entry->out = false;
     if (ok)
         return;
@@ -137,6 +140,19 @@ void StatementCache::clear()
         entry->kept = false;
     m_index.clear();
     m_order.clear();
+}
+
+void StatementCache::close()
+{
+    clear();
+    for (const std::weak_ptr<Entry> &made : m_made) {
+        if (const auto entry = made.lock()) {
+            entry->statement->finalize();
+            entry->closed = true;
+        }
+    }
+    m_made.clear();
+    m_sqlite = nullptr;
 }
 
 } // namespace db

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/db/statement.h"
+
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <list>
 #include <memory>
+#include <vector>
+
+struct sqlite3;
 
 namespace db {
 
@@ -17,9 +22,9 @@ namespace db {
 // statement is still out (a cursor not yet read to its end, a procedure
 // that calls itself) gets one prepared for it alone, so that no open result
 // is reset underneath its reader. A statement comes back reset, holding no
-// lock; one whose run failed is not kept, so that no bound value of a broken
-// call is left behind in it. The least recently used statements go first
-// once more than the capacity are kept.
+// lock; one whose run failed is not kept, so that nothing of a broken call
+// is left behind in it. The least recently used statements go first once
+// more than the capacity are kept.
 class StatementCache {
     struct Entry;
 
@@ -34,14 +39,14 @@ public:
         ~Lease();
 
         bool isEmpty() const { return !m_entry; }
-        QSqlQuery &query();
+        Statement &statement();
+        const QString &text() const;
         // True for a statement made for this lease, not yet prepared.
         bool isNew() const;
-        // Prepares a new statement; false with the error in query().
+        // Prepares a new statement; false with the error in statement().
         bool prepare();
-        // The number of values the statement took at its last good run;
-        // -1 when it was never run.
-        int parameterCount() const;
+        // The connection was closed while the statement was out.
+        bool isClosed() const;
         // The run went through: the statement may be lent again. A lease
         // given back without it drops its statement.
         void succeeded();
@@ -62,13 +67,21 @@ public:
     StatementCache(const StatementCache &) = delete;
     StatementCache &operator=(const StatementCache &) = delete;
 
+    // Statements made from now on run through SQLite's own interface on
+    // handle; null: through QtSql.
+    void useSqlite(sqlite3 *handle) { m_sqlite = handle; }
+    bool usesSqlite() const { return m_sqlite != nullptr; }
+
     // A statement for text: a kept one that is not out, else a new one,
     // kept when keep is true and no statement of that text is out.
     Lease acquire(const QSqlDatabase &db, const QString &text, bool keep = true);
 
-    // Drops every kept statement (the connection closes, its schema
-    // changed). Statements out on loan are dropped when they come back.
+    // Drops every kept statement (its schema changed). Statements out on
+    // loan are dropped when they come back.
     void clear();
+    // The connection closes: every statement, kept or out, is let go; one
+    // still out fails from then on.
+    void close();
 
     int capacity() const { return m_capacity; }
     int kept() const { return int(m_index.size()); }
@@ -84,8 +97,9 @@ private:
     int m_capacity;
     Order m_order;
     QHash<QString, Order::iterator> m_index;
+    std::vector<std::weak_ptr<Entry>> m_made; // every statement not yet gone, for close()
+    sqlite3 *m_sqlite = nullptr;
     qint64 m_prepared = 0;
-    friend class Lease;
 };
 
 } // namespace db

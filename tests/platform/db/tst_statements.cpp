@@ -4,6 +4,8 @@
 #include "tests/support/testmain.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace testsupport;
 
@@ -49,19 +51,31 @@ QStringList codesOf(const db::Recordset &rs)
 
 } // namespace
 
+// Run twice: with the embedded database's statements through SQLite's own
+// interface, and through QtSql, the route a database server takes.
 class tst_Statements : public QObject {
     Q_OBJECT
 
+public:
+    explicit tst_Statements(bool sqliteInterface) : m_sqliteInterface(sqliteInterface) {}
+
 private:
+    const bool m_sqliteInterface;
     std::unique_ptr<TestDatabase> m_db;
     db::ConnectionPtr m_c;
     qint64 prepared() const { return m_c->statements().prepared(); }
+    db::ConnectionSettings settings() const
+    {
+        db::ConnectionSettings s = m_db->settings();
+        s.sqliteInterface = m_sqliteInterface;
+        return s;
+    }
 
 private slots:
     void init()
     {
         m_db = std::make_unique<TestDatabase>(false);
-        m_c = db::Connection::open(m_db->settings(), nestingProcedures());
+        m_c = db::Connection::open(settings(), nestingProcedures());
         m_c->execute(QStringLiteral("CREATE TABLE Laboratory.tbScratch (Code TEXT PRIMARY KEY, Amount NUMERIC)"));
         m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES ('A', 1), ('B', 2), "
                                     "('C', 3), ('D', 4), ('E', 5)"));
@@ -157,7 +171,7 @@ private slots:
         QCOMPARE(m_c->statements().kept(), 0);
         QCOMPARE(m_c->query(all).fieldNames(), QStringList({"Code", "Amount", "Note"}));
         // Changed by another workstation: what read the old shape reads the new.
-        db::ConnectionPtr other = m_db->open();
+        db::ConnectionPtr other = db::Connection::open(settings(), nestingProcedures());
         other->execute(QStringLiteral("ALTER TABLE Laboratory.tbScratch ADD COLUMN Extra TEXT DEFAULT 'x'"));
         const db::Recordset rs = m_c->query(all);
         QCOMPARE(rs.fieldNames(), QStringList({"Code", "Amount", "Note", "Extra"}));
@@ -181,7 +195,7 @@ private slots:
     // kept for the next call holds the database.
     void aKeptStatementHoldsNoLock()
     {
-        db::ConnectionSettings quick = m_db->settings();
+        db::ConnectionSettings quick = settings();
         quick.busyTimeoutMs = 200;
         db::ConnectionPtr other = db::Connection::open(quick, nestingProcedures());
         m_c->query(kFrom, {1});
@@ -204,7 +218,30 @@ private slots:
         QVERIFY(!m_c->isOpen());
         QVERIFY_THROWS_EXCEPTION(db::DbError, m_c->query(kFrom, {1}));
         QVariantList row;
-        QVERIFY(!unread.next(row) || row.size() == 2); // no crash, whatever the driver gives
+        QVERIFY_THROWS_EXCEPTION(db::DbError, unread.next(row));
+    }
+
+    // The embedded database's rows read through SQLite itself come as QtSql
+    // gave them: the same types, the same Nulls, the same column names.
+    void rowsReadAsQtSqlReadsThem()
+    {
+        QCOMPARE(m_c->statements().usesSqlite(), m_sqliteInterface);
+        const QString sql = QStringLiteral(
+            "SELECT 7 AS Whole, 2.5 AS Part, 'text' AS Words, NULL AS Missing, x'00ff' AS Bytes, "
+            "\"Code\", Amount * 2, '' AS Empty FROM Laboratory..tbScratch WHERE Code = ?");
+        const db::Recordset rs = m_c->query(sql, {QStringLiteral("B")});
+        QSqlQuery q(m_c->handle());
+        QVERIFY(q.prepare(db::dialect::translate(sql)));
+        q.addBindValue(QStringLiteral("B"));
+        QVERIFY(q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(rs.fieldCount(), q.record().count());
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            QCOMPARE(rs.fieldName(i), q.record().fieldName(i));
+            QCOMPARE(rs.value(i).metaType(), q.value(i).metaType());
+            QCOMPARE(rs.value(i).isNull(), q.value(i).isNull());
+            QCOMPARE(rs.value(i), q.value(i));
+        }
     }
 
     // The server prepares only queries and changes of rows; the rest is sent
@@ -246,5 +283,18 @@ private slots:
     }
 };
 
-LAB_TEST_MAIN(tst_Statements)
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::prepareTestRun();
+    QTEST_SET_MAIN_SOURCE_PATH
+    int failed = 0;
+    for (const bool sqliteInterface : {true, false}) {
+        tst_Statements tc(sqliteInterface);
+        failed += QTest::qExec(&tc, argc, argv);
+    }
+    return failed;
+}
 #include "tst_statements.moc"
