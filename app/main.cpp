@@ -1,24 +1,16 @@
 #include "app/wiring/wiring.h"
-#include "core/frmSplash.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/conventions.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Laboratory"));
-    QApplication::setOrganizationName(QStringLiteral("HospitalSystem"));
-    QApplication::setApplicationDisplayName(ui::applicationTitle());
-    // The screens name the fonts of the workstations they were drawn for.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    ui::prepareApplication(application);
 
     try {
         const db::ConnectionSettings connection = app::connectionFromSettings();
@@ -37,13 +29,7 @@ int main(int argc, char *argv[])
                                .arg(connection.dataFolder, setup.generatedPassword),
                            QStringLiteral("Laboratory Module"));
         }
-
-        app::Wiring wiring(connection);
-        core::frmSplash splash;
-        splash.Form_Load();
-        if (!splash.handedOver())
-            return 0;
-        return application.exec();
+        return app::runLaboratory(application, connection);
     } catch (const db::DbError &e) {
         ui::critical(e.providerText(), QStringLiteral("Laboratory Module"));
         return 1;

@@ -109,7 +109,7 @@ BENCHMARK(BM_ReadLongList)->Unit(benchmark::kMillisecond);
 void BM_ReadLongListQtSql(benchmark::State &state)
 {
     Database &d = database();
-    const QString sql = db::dialect::translate(d.select);
+    const QString sql = db::dialect::translate(d.select, db::Dialect::SQLite);
     for (auto _ : state) {
         QSqlQuery q(d.c->handle());
         q.setForwardOnly(true);

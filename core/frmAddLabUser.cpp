@@ -76,7 +76,11 @@ frmAddLabUser::frmAddLabUser(QWidget *parent)
     txtTimeExpire->setMaximumWidth(70);
     chkActive = new QCheckBox(QStringLiteral("Active"), Frame2);
     chkActive->setObjectName(QStringLiteral("chkActive"));
-    chkActive->setStyleSheet(QStringLiteral("color: white;"));
+    // White words only: a style sheet's colour would also paint the tick
+    // white on the box's white.
+    QPalette activePalette = chkActive->palette();
+    activePalette.setColor(QPalette::WindowText, Qt::white);
+    chkActive->setPalette(activePalette);
     cmdSave = new QPushButton(QStringLiteral("Save"), Frame2);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setEnabled(false);
@@ -167,6 +171,9 @@ void frmAddLabUser::listUsers()
     m_picking = true;
     gridLabUsers->setDataSource(m_users);
     gridLabUsers->setColWidth(1, 2000);
+    // Every name and heading whole, in whatever font the workstation has.
+    for (int c = 0; c < gridLabUsers->Cols(); ++c)
+        FitColumn(*gridLabUsers, c, 0);
     m_picking = false;
 }
 
@@ -200,8 +207,12 @@ void frmAddLabUser::txtEmployeeCode_Change()
         m_picking = true;
         gridLabUsers->setRow(r);
         gridLabUsers->setCol(0);
-        if (!gridLabUsers->RowIsVisible(r))
-            gridLabUsers->setTopRow(r);
+        if (!gridLabUsers->RowIsVisible(r)) {
+            // Just below the rows in view: one row on, as the arrow key
+            // would; anywhere else the row becomes the top row.
+            const bool nextBelow = r > gridLabUsers->TopRow() && gridLabUsers->RowIsVisible(r - 1);
+            gridLabUsers->setTopRow(nextBelow ? gridLabUsers->TopRow() + 1 : r);
+        }
         if (rows > 2)
             gridLabUsers->setColSel(gridLabUsers->Cols() - 1);
         m_picking = was;
@@ -268,6 +279,7 @@ void frmAddLabUser::txtEmployeeCode_Enter()
                 gridSearch->setDataSource(rs);
                 gridSearch->setColWidth(0, 1000);
                 gridSearch->setColWidth(1, 2500);
+                FitColumn(*gridSearch, 1, 2500);
                 gridSearch->setRow(1);
             }
         } catch (const db::DbError &e) {

@@ -1,6 +1,7 @@
 #include "core/frmDailyReport.h"
 
 #include "core/reportprompts.h"
+#include "platform/dates/dates.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -32,6 +33,7 @@ frmDailyReport::frmDailyReport(QWidget *parent) : QDialog(parent)
     dtpReportDate = new QDateEdit(this);
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
     dtpReportDate->setCalendarPopup(true);
+    dtpReportDate->setDisplayFormat(dates::workstationFormat());
     dtpReportDate->setGeometry(tw(1200, 750, 2400, 390));
 
     const char *captions[] = {"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"};

@@ -1,6 +1,8 @@
 #include "core/frmDateEntry.h"
 
 #include "core/reportprompts.h"
+#include "platform/dates/dates.h"
+#include "platform/ui/conventions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,9 +27,11 @@ frmDateEntry::frmDateEntry(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDateEntry"));
     setWindowTitle(QStringLiteral("Date Entry"));
-    // A fixed tool window: no minimise or maximise button, not in the task bar.
+    // A fixed tool window that stays where it is shown: no minimise or
+    // maximise button, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(4530), twips(3330));
+    ui::keepInPlace(this);
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgHeading"));
@@ -54,12 +58,14 @@ frmDateEntry::frmDateEntry(QWidget *parent) : QDialog(parent)
     dtStart = new QDateEdit(fraNoTime);
     dtStart->setObjectName(QStringLiteral("dtStart"));
     dtStart->setCalendarPopup(true);
+    dtStart->setDisplayFormat(dates::workstationFormat());
     dtStart->setGeometry(tw(1470, 240, 2550, 360));
     lblEntry[1] = new QLabel(QStringLiteral("End Date"), fraNoTime);
     lblEntry[1]->setGeometry(tw(150, 690, 1200, 360));
     dtEnd = new QDateEdit(fraNoTime);
     dtEnd->setObjectName(QStringLiteral("dtEnd"));
     dtEnd->setCalendarPopup(true);
+    dtEnd->setDisplayFormat(dates::workstationFormat());
     dtEnd->setGeometry(tw(1470, 690, 2550, 360));
     lblDiv = new QLabel(QStringLiteral("Division Code"), fraNoTime);
     lblDiv->setObjectName(QStringLiteral("lblDiv"));

@@ -36,6 +36,31 @@ constexpr int twips(int t) { return t / 15; }
 
 frmLABMain *g_current = nullptr;
 
+// Key presses and mouse movement anywhere over the window count as activity.
+// A filter of its own, on the application: the window's filter on the side
+// panel's labels must see each event once.
+class ActivityWatch : public QObject {
+public:
+    ActivityWatch(frmLABMain *window, std::function<void()> touched)
+        : QObject(window), m_window(window), m_touched(std::move(touched))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseMove) {
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == m_window)
+                m_touched();
+        }
+        return false;
+    }
+
+private:
+    frmLABMain *m_window;
+    std::function<void()> m_touched;
+};
+
 // A title that shows the group's caption as the group button does: the "&"
 // marks the access key, it is not printed.
 class MnemonicLabel : public QLabel {
@@ -265,12 +290,11 @@ frmLABMain::frmLABMain(QWidget *parent) : QMainWindow(parent)
 
     buildMenus();
     buildTable();
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new ActivityWatch(this, [this] { m_lastActivity = QDateTime::currentDateTime(); }));
 }
 
 frmLABMain::~frmLABMain()
 {
-    qApp->removeEventFilter(this);
     if (g_current == this)
         g_current = nullptr;
 }
@@ -346,7 +370,8 @@ void frmLABMain::buildMenus()
     QMenu *file = bar->addMenu(QStringLiteral("F&ile"));
     file->setObjectName(QStringLiteral("mnuFile"));
     addMenuItem(file, QStringLiteral("mnuPatientInfo"), QStringLiteral("Print Patient's Information"),
-                QKeySequence(Qt::Key_F3), [this] { runModal(QStringLiteral("frmPatientInfo")); });
+                QKeySequence(Qt::Key_F3),
+                [this] { runModal(QStringLiteral("Print Patient's Information"), QStringLiteral("frmPatientInfo")); });
     file->addSeparator();
     addMenuItem(file, QStringLiteral("mnuHelp"), QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), [] {});
     addMenuItem(file, QStringLiteral("mnuAbout"), QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_A), [] {});
@@ -413,7 +438,7 @@ void frmLABMain::buildMenus()
     logbook->setObjectName(QStringLiteral("mnuResultLogbook"));
     addMenuItem(logbook, QStringLiteral("mnuCrossmatchingLogbook"), QStringLiteral("Crossmatching Result Logbook"),
                 QKeySequence(), [this] {
-                    runModal(QStringLiteral("frmPatientResultInquiry"),
+                    runModal(QStringLiteral("Crossmatching Result Logbook"), QStringLiteral("frmPatientResultInquiry"),
                              {{QStringLiteral("SearchType"), QStringLiteral("B")},
                               {QStringLiteral("Caption"), QStringLiteral("Patient's Crossmatching Results Logbook")}});
                 });
@@ -458,13 +483,20 @@ void frmLABMain::buildTable()
 {
     const auto rights = [this](const QString &letters) { return [this, letters] { return anyRight(letters); }; };
     const auto none = [] { return true; };
+    // Screens and reports go by their item's caption, which names them when
+    // this build does not hold them.
     const auto screen = [this](const QString &name, ui::ScreenProperties props = {}) {
-        return [this, name, props] { runModal(name, props); };
+        return [this, name, props](const QString &caption) { runModal(caption, name, props); };
     };
-    const auto report = [](const QString &name) { return [name] { ReportLaunchers::instance().run(name); }; };
-    const auto add = [this](int g, int i, std::function<bool()> r, std::function<void()> a, bool deny = false) {
-        m_table.insert(g * 100 + i, Row{std::move(r), std::move(a), deny});
+    const auto report = [](const QString &name) {
+        return [name](const QString &caption) { ReportLaunchers::instance().run(name, caption); };
     };
+    const auto add = [this](int g, int i, std::function<bool()> r, std::function<void(const QString &)> a,
+                            bool deny = false) {
+        const QString caption = QString::fromLatin1(sidePanelItems(g).value(i).caption);
+        m_table.insert(g * 100 + i, Row{std::move(r), [a = std::move(a), caption] { a(caption); }, deny});
+    };
+    const auto plain = [](std::function<void()> a) { return [a = std::move(a)](const QString &) { a(); }; };
 
     // Data entry.
     add(0, 0, rights(QStringLiteral("AEJ")), screen(QStringLiteral("frmInpatientRequestEntry")));
@@ -472,8 +504,8 @@ void frmLABMain::buildTable()
         screen(QStringLiteral("frmOutpatientRequestEntry"), {{QStringLiteral("mode"), 1}}));
     add(0, 2, rights(QStringLiteral("AEJBG")), screen(QStringLiteral("frmAssessmentEntry")));
     add(0, 3, rights(QStringLiteral("AEJ")), screen(QStringLiteral("frmSearchRequestForm")));
-    add(0, 4, rights(QStringLiteral("AEJ")), [this] { PickSectionAndRun(0); });
-    add(0, 5, rights(QStringLiteral("AEJ")), [this] { PickSectionAndRun(1); });
+    add(0, 4, rights(QStringLiteral("AEJ")), plain([this] { PickSectionAndRun(0); }));
+    add(0, 5, rights(QStringLiteral("AEJ")), plain([this] { PickSectionAndRun(1); }));
 
     // File maintenance.
     add(1, 0, rights(QStringLiteral("AEJD")),
@@ -484,11 +516,15 @@ void frmLABMain::buildTable()
     add(1, 3, rights(QStringLiteral("AEDJ")), screen(QStringLiteral("frmItemsExams")));
     add(1, 4, rights(QStringLiteral("AEDJ")),
         screen(QStringLiteral("frmProcPosted"), {{QStringLiteral("ChargeSlipMode"), false}}));
-    add(1, 5, rights(QStringLiteral("AEDJ")), [this] {
+    add(1, 5, rights(QStringLiteral("AEDJ")), [this](const QString &caption) {
         session().CancellationMode = true;
-        runModal(QStringLiteral("frmCancellation"));
+        runModal(caption, QStringLiteral("frmCancellation"));
     });
-    add(1, 6, rights(QStringLiteral("AEDJ")), [] { ui::screens().showModeless(QStringLiteral("frmInPatientCensus")); });
+    // Modeless: its closing comes back here through the screen host.
+    add(1, 6, rights(QStringLiteral("AEDJ")), [](const QString &caption) {
+        if (ui::inBuild(QStringLiteral("frmInPatientCensus"), caption))
+            ui::screens().showModeless(QStringLiteral("frmInPatientCensus"));
+    });
     add(1, 7, rights(QStringLiteral("AEJ")), screen(QStringLiteral("frmChangeSpecimen")));
     add(1, 8, none, screen(QStringLiteral("frmWalkInUpdate")));
 
@@ -507,10 +543,10 @@ void frmLABMain::buildTable()
             const bool f = u->Have_Rights(QStringLiteral("F"));
             return j || ((a || e || d) && !f);
         },
-        [this] { OpenResultVerification(); });
+        plain([this] { OpenResultVerification(); }));
     add(2, 2, rights(QStringLiteral("AEDJ")), report(reports::UrinalysisLogbook));
-    add(2, 3, none, [this] { ShowPendingRequests(); });
-    add(2, 4, none, [] {});
+    add(2, 3, none, plain([this] { ShowPendingRequests(); }));
+    add(2, 4, none, plain([] {}));
 
     // Reports.
     const QString reportRights = QStringLiteral("AEBGJ");
@@ -617,6 +653,7 @@ void frmLABMain::Form_Activate()
     setStatusText();
     m_lastActivity = QDateTime::currentDateTime();
     tmrIdle->start();
+    emit activated();
 }
 
 void frmLABMain::readSaying()
@@ -680,8 +717,11 @@ void frmLABMain::arrangeGroupButtons(int group)
 void frmLABMain::fillSidePanel(int group)
 {
     const QList<SidePanelItem> &items = sidePanelItems(group);
-    const int t = cmdMainMenu[group]->y() + twips(600);
     const QLabel *first = lblSubMenus[0];
+    // Items stand 450 twips apart. A caption that wraps in this font takes
+    // more than its 405 twips: it pushes the items below down by its extra
+    // lines, so that every item keeps the same space to its neighbours.
+    int top = cmdMainMenu[group]->y() + twips(600);
     for (int i = 0; i < LabelCount; ++i) {
         QLabel *l = lblSubMenus[i];
         if (i < items.size()) {
@@ -689,11 +729,13 @@ void frmLABMain::fillSidePanel(int group)
             QFont f = l->font();
             f.setFamily(QStringLiteral("MS Sans Serif"));
             l->setFont(f);
-            // Two lines of the long captions fit under each other.
-            l->setGeometry(first->x(), t + twips(450) * i, first->width(),
-                           qMax(twips(405), 2 * l->fontMetrics().lineSpacing()));
             l->setText(QString::fromLatin1(items.at(i).caption));
             l->setToolTip(QString::fromLatin1(items.at(i).tooltip));
+            const int line = l->fontMetrics().lineSpacing();
+            const int lines = qMax(1, qRound(double(l->heightForWidth(first->width())) / line));
+            const int extra = (lines - 1) * line;
+            l->setGeometry(first->x(), top, first->width(), twips(405) + extra);
+            top += twips(450) + extra;
             l->setVisible(true);
         } else {
             l->move(l->x(), 0);
@@ -743,12 +785,11 @@ void frmLABMain::DenyAccess()
     ui::critical(QStringLiteral("Access denied!"), QStringLiteral("Security Check"));
 }
 
-ui::ScreenResult frmLABMain::runModal(const QString &name, const ui::ScreenProperties &properties)
+ui::ScreenResult frmLABMain::runModal(const QString &caption, const QString &name, const ui::ScreenProperties &properties)
 {
-    const ui::ScreenResult r = ui::screens().showModal(name, properties);
-    if (r.opened)
-        Form_Activate();
-    return r;
+    if (!ui::inBuild(name, caption))
+        return {};
+    return ui::screens().showModal(name, properties);
 }
 
 void frmLABMain::PickSectionAndRun(int kind)
@@ -767,9 +808,9 @@ void frmLABMain::PickSectionAndRun(int kind)
     }
     if (run) {
         if (kind == 3)
-            ReportLaunchers::instance().run(reports::TurnaroundTime);
+            ReportLaunchers::instance().run(reports::TurnaroundTime, QStringLiteral("Turnaround Time"));
         else if (kind == 4)
-            ReportLaunchers::instance().run(reports::Census);
+            ReportLaunchers::instance().run(reports::Census, QStringLiteral("Census Report"));
         else
             randomResultEntry(kind);
     }
@@ -779,7 +820,7 @@ void frmLABMain::PickSectionAndRun(int kind)
 void frmLABMain::randomResultEntry(int mode)
 {
     Session &s = session();
-    runModal(QStringLiteral("frmRandomEntry"),
+    runModal(QString::fromLatin1(sidePanelItems(DataEntry).value(mode == 0 ? 4 : 5).caption), QStringLiteral("frmRandomEntry"),
              {{QStringLiteral("SectionID"), s.CurrentSectionCode},
               {QStringLiteral("mode"), mode},
               {QStringLiteral("SectionHeading"), s.CodeLookup->LABSectionRecord().LabSection + QStringLiteral("    ")}});
@@ -788,7 +829,7 @@ void frmLABMain::randomResultEntry(int mode)
 void frmLABMain::OpenResultVerification()
 {
     Session &s = session();
-    runModal(QStringLiteral("frmDateEntry"));
+    runModal(QStringLiteral("Results Verification"), QStringLiteral("frmDateEntry"));
     const ReportPromptResults &prompt = reportPrompt();
     if (prompt.ReportDateFrom == QLatin1String("CANCEL"))
         return;
@@ -811,7 +852,7 @@ void frmLABMain::OpenResultVerification()
     if (entries.isEmpty())
         ui::inform(QStringLiteral("No Result Entries Found!"), QStringLiteral("Results Verification"));
     else
-        runModal(QStringLiteral("frmResultVerification"));
+        runModal(QStringLiteral("Results Verification"), QStringLiteral("frmResultVerification"));
     entries.close();
 }
 
@@ -838,7 +879,7 @@ void frmLABMain::ShowPendingRequests()
     if (m_pending.isEmpty()) {
         ui::warn(QStringLiteral("No Pending Request!"), QStringLiteral("Nursing Communication"));
     } else {
-        runModal(QStringLiteral("frmPendingList"), {{QStringLiteral("BBKPending"), m_bloodBank},
+        runModal(QStringLiteral("Communication File"), QStringLiteral("frmPendingList"), {{QStringLiteral("BBKPending"), m_bloodBank},
                                                     {QStringLiteral("rstPending"), QVariant::fromValue(m_pending)}});
     }
     m_pending.close();
@@ -852,11 +893,11 @@ void frmLABMain::mnuLock_Click()
         return;
     Session &s = session();
     const QString station = s.CurrentUser ? s.CurrentUser->station() : QString();
+    // The lock screen's closing has run the activation.
     if (!isLaboratoryStation(station)) {
         s.UserStationCode = station;
         ui::screens().showModeless(QStringLiteral("frmLabMenu"));
     }
-    Form_Activate();
 }
 
 void frmLABMain::DeleteWrongResult(const QString &rightCode)
@@ -867,7 +908,7 @@ void frmLABMain::DeleteWrongResult(const QString &rightCode)
     prompt->setPasswordtitle(QStringLiteral("Administrator Rights Only"));
     prompt->ShowMain();
     if (prompt->Valid())
-        runModal(QStringLiteral("frmRequestNumEntry"));
+        runModal(QStringLiteral("Request Form Entry"), QStringLiteral("frmRequestNumEntry"));
     else
         ui::inform(QStringLiteral("Access denied!"), QStringLiteral("Unauthorized user"), ui::Icon::Information);
 }
@@ -880,7 +921,7 @@ void frmLABMain::AddLaboratoryRights()
     prompt->setPasswordtitle(QStringLiteral("Add Laboratory Rights"));
     prompt->ShowMain();
     if (prompt->Valid())
-        runModal(QStringLiteral("frmAddLabUser"));
+        runModal(QStringLiteral("Add/Edit Laboratory User"), QStringLiteral("frmAddLabUser"));
     else
         ui::inform(QStringLiteral("Access denied!"), QStringLiteral("Unauthorized user"), ui::Icon::Information);
 }
@@ -965,7 +1006,7 @@ void frmLABMain::tmrNoticeBtn_Timer()
 void frmLABMain::btnNotice_Click()
 {
     tmrNotice->stop();
-    ui::screens().showModal(QStringLiteral("frmDischargeNotice"));
+    runModal(QStringLiteral("Discharge Notice"), QStringLiteral("frmDischargeNotice"));
     tmrNotice_Timer();
 }
 
@@ -975,15 +1016,10 @@ void frmLABMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Session &s = session();
-    s.CurrentUser.reset();
-    s.CodeLookup.reset();
-    s.PatientMasterSearch.reset();
     tmrComm->stop();
     tmrNotice->stop();
-    QCoreApplication::processEvents();
     event->accept();
-    QCoreApplication::exit(0);
+    EndApplication();
 }
 
 void frmLABMain::resizeEvent(QResizeEvent *event)
@@ -1011,15 +1047,6 @@ bool frmLABMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutArea(); // the central area gets its size after the window's
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseMove:
-        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == this)
-            m_lastActivity = QDateTime::currentDateTime();
-        break;
-    default:
-        break;
-    }
     for (int i = 0; i < LabelCount; ++i) {
         if (watched != lblSubMenus[i])
             continue;
@@ -1030,6 +1057,18 @@ bool frmLABMain::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmLABMain::event(QEvent *event)
+{
+    // A screen opened from here has closed and the keyboard is back: the
+    // window's activation. Qt's own activation also follows message boxes
+    // and other programs, which must not re-read the settings.
+    if (event->type() == ui::screenReturnEvent()) {
+        Form_Activate();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void frmLABMain::showEvent(QShowEvent *event)

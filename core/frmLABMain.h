@@ -39,8 +39,8 @@ public:
     static constexpr int LabelCount = 21;
 
     Q_INVOKABLE void Form_Load();
-    // Activation: after load, after each working screen opened from here
-    // closes, after the lock; never on a mere window-system activation.
+    // Activation: after load, and each time a screen opened from here closes
+    // (the lock screen too), once; never on a mere window-system activation.
     void Form_Activate();
 
     // The group switch (Click of a group button).
@@ -78,6 +78,12 @@ public:
     bool communicationTextShown() const;
     bool noticeShown() const;
 
+signals:
+    // The activation has run: the settings, the saying and the polls are
+    // read again.
+    void activated();
+
+public:
     // Controls.
     QWidget *picMainMenu;
     std::array<QPushButton *, GroupCount> cmdMainMenu{};
@@ -107,6 +113,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -125,8 +132,9 @@ private:
     void highlightLabel(int index);
     void setStatusText();
     void readSaying();
-    // Shows a working screen modally; its closing activates this window.
-    ui::ScreenResult runModal(const QString &name, const ui::ScreenProperties &properties = {});
+    // Shows a working screen modally; its closing activates this window. The
+    // caption of the item that opens it names it when this build lacks it.
+    ui::ScreenResult runModal(const QString &caption, const QString &name, const ui::ScreenProperties &properties = {});
     bool anyRight(const QString &letters) const;
     bool sessionUsable() const;
     void randomResultEntry(int mode);

@@ -1,6 +1,7 @@
 #include "core/frmLabMenu.h"
 
 #include "core/frmLABMain.h"
+#include "core/screenhelpers.h"
 #include "core/session.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
@@ -8,11 +9,13 @@
 #include "platform/ui/screenhost.h"
 
 #include "platform/ui/grids/flexgrid.h"
+#include "platform/ui/grids/twips.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 
 namespace core {
 
@@ -69,6 +72,13 @@ void frmLabMenu::Form_Load()
     rs.close();
     grdLabSections->setColWidth(0, 1000);
     grdLabSections->setColWidth(1, 3000);
+    // The longest section names take more than the 3000 twips of the
+    // workstations' font: the grid grows to show them whole.
+    const int names = ui::twipsToPixels(FitColumn(*grdLabSections, 1, 3000));
+    const int needed = ui::twipsToPixels(grdLabSections->ColWidth(0)) + names + 2 * grdLabSections->frameWidth()
+        + grdLabSections->verticalScrollBar()->sizeHint().width();
+    const int w = qBound(twips(4095), needed, width() - 16);
+    grdLabSections->setGeometry((width() - w) / 2, grdLabSections->y(), w, grdLabSections->height());
     grdLabSections->setFocus();
 }
 
@@ -78,13 +88,12 @@ void frmLabMenu::grdLabSections_Choose()
     // selected row then holds nothing.
     const int row = grdLabSections->Row();
     session().MenuSectionCode = row >= 1 ? grdLabSections->TextMatrix(row, 0).trimmed() : QString();
-    if (frmLABMain *main = frmLABMain::current()) {
+    // After a lock the main window is there already; its activation follows
+    // when this picker, opened from it, has closed.
+    if (frmLABMain *main = frmLABMain::current())
         main->show();
-        main->activateWindow();
-        main->Form_Activate();
-    } else {
+    else
         ui::screens().showModeless(QStringLiteral("frmLABMain"));
-    }
     close();
 }
 
@@ -106,6 +115,10 @@ void frmLabMenu::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close(); // without a choice
+        // At start-up the picker is the only window: leaving it ends the
+        // program, which must also give up the single-copy lock.
+        if (!frmLABMain::current())
+            EndApplication();
         return;
     }
     QWidget::keyPressEvent(event);

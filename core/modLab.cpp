@@ -2,6 +2,7 @@
 
 #include "core/clsLoadExam.h"
 #include "core/session.h"
+#include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 
@@ -25,24 +26,12 @@ db::Connection &userConnection()
     return *c;
 }
 
-QDate birthDateOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    static const char *const formats[] = {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"};
-    for (const char *f : formats) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return db::toDate(t);
-}
-
 } // namespace
 
 // The server's clock through the connection, the same on either database.
 QString GetServerDate()
 {
-    return userConnection().serverNow().date().toString(QStringLiteral("MM/dd/yyyy"));
+    return dates::mdy(userConnection().serverNow().date());
 }
 
 bool IsServerSunday()
@@ -105,7 +94,7 @@ QString ComputeAge(const QString &birthDate)
     // No birth date: the age of someone born today. The caller's text stays
     // empty, so that a screen that saves it never stores today as a birth
     // date.
-    const QDate born = birthDate.trimmed().isEmpty() ? now.date() : birthDateOf(birthDate);
+    const QDate born = birthDate.trimmed().isEmpty() ? now.date() : dates::readDate(birthDate);
     if (!born.isValid())
         throw std::invalid_argument(QStringLiteral("\"%1\" is not a date.").arg(birthDate).toStdString());
     // A server function in its own dialect; here a procedure of the same

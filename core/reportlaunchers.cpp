@@ -1,6 +1,6 @@
 #include "core/reportlaunchers.h"
 
-#include "platform/ui/messages.h"
+#include "platform/ui/screenhost.h"
 
 namespace core {
 
@@ -34,7 +34,7 @@ bool ReportLaunchers::contains(const QString &report) const
     return false;
 }
 
-void ReportLaunchers::run(const QString &report) const
+void ReportLaunchers::run(const QString &report, const QString &caption) const
 {
     for (const auto &l : m_launchers) {
         if (l.first.compare(report, Qt::CaseInsensitive) == 0) {
@@ -42,8 +42,7 @@ void ReportLaunchers::run(const QString &report) const
             return;
         }
     }
-    ui::inform(QStringLiteral("The report %1 is not part of this build of the laboratory system.").arg(report),
-               QStringLiteral("Message"));
+    ui::tellNotInBuild(caption);
 }
 
 } // namespace core

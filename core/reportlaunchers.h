@@ -9,7 +9,8 @@ namespace core {
 
 // The report launchers that the main window runs, found by the report they
 // print. Each launcher asks for its own inputs and previews its report; a
-// launcher that this build does not hold gets one message naming it.
+// launcher that this build does not hold gets one message naming the caption
+// of the item that asked for it.
 class ReportLaunchers {
 public:
     static ReportLaunchers &instance();
@@ -17,7 +18,7 @@ public:
     void add(const QString &report, std::function<void()> launcher);
     void remove(const QString &report);
     bool contains(const QString &report) const;
-    void run(const QString &report) const;
+    void run(const QString &report, const QString &caption) const;
 
 private:
     QList<std::pair<QString, std::function<void()>>> m_launchers;

@@ -1,6 +1,6 @@
 #include "core/reportprompts.h"
 
-#include "platform/reports/format.h"
+#include "platform/dates/dates.h"
 
 namespace core {
 
@@ -12,30 +12,12 @@ ReportPromptResults &reportPrompt() { return g_results; }
 
 void resetReportPrompt() { g_results = ReportPromptResults(); }
 
-QString ReportDateText(const QDate &date) { return date.toString(reports::workstationShortDateFormat()); }
+QString ReportDateText(const QDate &date) { return dates::workstation(date); }
 
-QString ReportDateTimeText(const QDateTime &dateTime)
-{
-    return ReportDateText(dateTime.date()) + QLatin1Char(' ')
-        + reports::formatValue(dateTime, QStringLiteral("hh:mm:ss AM/PM"));
-}
+QString ReportDateTimeText(const QDateTime &dateTime) { return dates::workstationDateTime(dateTime); }
 
-QDate ReadReportDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    const QDate own = QDate::fromString(t, reports::workstationShortDateFormat());
-    if (own.isValid())
-        return own;
-    const QDateTime withTime = QDateTime::fromString(t, reports::workstationShortDateFormat() + QStringLiteral(" hh:mm:ss AP"));
-    if (withTime.isValid())
-        return withTime.date();
-    return reports::readDateTime(t).date();
-}
+QDate ReadReportDate(const QString &text) { return dates::readDate(text, dates::Order::Workstation); }
 
-QString ReportDateMDY(const QString &text)
-{
-    const QDate d = ReadReportDate(text);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
+QString ReportDateMDY(const QString &text) { return dates::mdy(ReadReportDate(text)); }
 
 } // namespace core

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,19 @@ void SetGridAlignment(ui::FlexGrid &grid, const QString &alignment)
         grid.setColAlignment(col, value);
         ++col;
     }
+}
+
+int FitColumn(ui::FlexGrid &grid, int col, int minimumTwips)
+{
+    // A cell's text stands 2 pixels in from each side of its lines.
+    constexpr int cellMargins = 8;
+    const QFontMetrics metrics = grid.fontMetrics();
+    int pixels = grid.horizontalHeader()->isHidden() ? 0 : grid.horizontalHeader()->sectionSizeHint(col);
+    for (int r = 0; r < grid.Rows(); ++r)
+        pixels = qMax(pixels, metrics.horizontalAdvance(grid.TextMatrix(r, col)) + cellMargins);
+    const int twips = qMax(qMax(minimumTwips, grid.ColWidth(col)), ui::pixelsToTwips(pixels));
+    grid.setColWidth(col, twips);
+    return twips;
 }
 
 bool IsDuplicateGridEntry(int row, const QString &text, ui::GridCells &grid)

@@ -53,6 +53,11 @@ void SetGridHeaders(ui::FlexGrid &grid, int cols, const QString &headers);
 // the last column are ignored.
 void SetGridAlignment(ui::FlexGrid &grid, const QString &alignment);
 
+// Widens a list grid's column, when it is narrower, to the width in which its
+// widest text shows whole, its heading included; never below minimumTwips.
+// Returns the width set, in twips.
+int FitColumn(ui::FlexGrid &grid, int col, int minimumTwips);
+
 // True when a data row of the exam grid other than row holds text in the
 // code column (1), exactly; the grid's current row is row afterwards.
 bool IsDuplicateGridEntry(int row, const QString &text, ui::GridCells &grid);

@@ -2,6 +2,9 @@
 
 #include "platform/db/dberror.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace core {
 
 namespace {
@@ -25,6 +28,18 @@ db::Connection &labConnection()
     if (!c)
         throw db::DbError(QStringLiteral("There is no connection to the laboratory database."));
     return *c;
+}
+
+void EndApplication()
+{
+    g_session.CurrentUser.reset();
+    g_session.CodeLookup.reset();
+    g_session.PatientMasterSearch.reset();
+    QCoreApplication::processEvents();
+    // Without a running loop there is nothing to leave, and a request to
+    // leave would end the next loop at once (a screen's exec) instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool isLaboratoryStation(const QString &station)

@@ -68,6 +68,11 @@ void prepareLabConnection(db::Connection &connection);
 // The session's LabConnection; throws db::DbError when there is none.
 db::Connection &labConnection();
 
+// Ends the application from its last window: releases CurrentUser, CodeLookup
+// and PatientMasterSearch, lets pending window messages run once, and leaves
+// the event loop. The caller closes its own window.
+void EndApplication();
+
 // "3" and "ALL", exactly, are laboratory stations.
 bool isLaboratoryStation(const QString &station);
 

@@ -23,15 +23,22 @@ struct SetupOptions {
 struct SetupResult {
     bool created = false;
     QString generatedPassword; // set only when this call generated it
-    QStringList appliedSteps;
+    QStringList appliedSteps;      // demo steps, by name
+    QStringList appliedMigrations; // "Laboratory/core-001-counters.sql"
+    QStringList removedFiles;      // stale super-journals
 };
 
 db::ConnectionSettings embeddedSettings(const QString &folder);
 
-// Brings the embedded databases in folder up to the schema of this build,
-// creating them (with the demo hospital when asked) when the folder holds
-// none. A creation that fails leaves no half-made database behind. Throws
-// db::DbError.
+// Brings the embedded databases in folder up to the schema of this build.
+// Only a new or empty folder gets a new hospital (with the demo data when
+// asked), made beside it and moved in when complete, the folder 0700 and its
+// files 0600. Any other folder must hold every database file, each one a
+// sound, writable database of this application; otherwise nothing is
+// written and the DbError says which file is missing, empty, damaged,
+// foreign or read-only, and what to do. No existing database file is ever
+// removed or replaced. Super-journals left by a program killed in the
+// middle of a save are removed once no other program is using the files.
 SetupResult setupEmbedded(const QString &folder, const SetupOptions &options = {});
 
 // The statements of a schema or data file, comments dropped.

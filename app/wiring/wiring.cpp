@@ -10,9 +10,14 @@
 #include "core/frmReportViewer.h"
 #include "core/frmStandBy.h"
 #include "core/frmViewReport.h"
+#include "core/frmSplash.h"
+#include "core/session.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/hourglass.h"
 #include "platform/ui/screenhost.h"
+
+#include <QApplication>
 
 namespace app {
 
@@ -23,10 +28,25 @@ Wiring::Wiring(const db::ConnectionSettings &connection)
     config.procedures = hospitaldb::procedures();
     m_components = std::make_unique<hospital::HospitalComponents>(std::move(config));
     hospital::setComponentFactory(m_components.get());
+    ui::showHourglassWhileLocked();
     registerScreens();
 }
 
 Wiring::~Wiring() { hospital::setComponentFactory(nullptr); }
+
+int runLaboratory(QApplication &application, const db::ConnectionSettings &connection)
+{
+    Wiring wiring(connection);
+    int status = 0;
+    {
+        core::frmSplash splash;
+        splash.Form_Load();
+        if (splash.handedOver())
+            status = application.exec();
+    }
+    core::resetSession();
+    return status;
+}
 
 void registerScreens()
 {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QApplication;
+
 namespace app {
 
 // What this build holds: the hospital-system components that start-up
@@ -19,6 +21,12 @@ public:
 private:
     std::unique_ptr<hospital::HospitalComponents> m_components;
 };
+
+// Runs the application with this database as a user starts it: the start-up
+// screen, then the event loop until its last window ends it. The session is
+// released before the components and Qt's database layer go away. Returns
+// the exit status.
+int runLaboratory(QApplication &application, const db::ConnectionSettings &connection);
 
 // Every screen of every subsystem, registered with the screen host.
 void registerScreens();

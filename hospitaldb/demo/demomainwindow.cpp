@@ -1,5 +1,6 @@
 #include "hospitaldb/demo/demomainwindow.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/value.h"
 #include "platform/settings/workstation.h"
 
@@ -49,7 +50,7 @@ const Saying sayings[] = {
     {"Every good gift and every perfect gift is from above.", "James 1:17"},
 };
 
-QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString now() { return dates::stored(QDateTime::currentDateTime()); }
 
 } // namespace
 
@@ -82,7 +83,7 @@ void addMainWindowData(db::Connection &c)
     for (int i = 0; day.year() == 2024; ++i, day = day.addDays(1)) {
         const Saying &s = sayings[i % count];
         c.execute(QStringLiteral("INSERT INTO Build_File..tbCosaying (mday, saying, verse) VALUES (?, ?, ?)"),
-                  {day.toString(QStringLiteral("MM/dd")), QString::fromUtf8(s.saying), QString::fromUtf8(s.verse)});
+                  {dates::monthDay(day), QString::fromUtf8(s.saying), QString::fromUtf8(s.verse)});
     }
 
     // The satellite laboratory works in haematology, clinical microscopy and
@@ -132,7 +133,7 @@ void addMainWindowData(db::Connection &c)
                        admitted.textAt(p, 3), bloodBank ? QStringLiteral("BBK") : QStringLiteral("LB"),
                        exams.valueAt(examRow, 0), (p + e) % 4 == 0 ? QStringLiteral("Y") : QStringLiteral("N"),
                        bloodBank ? 2 : 1, exams.valueAt(examRow, 1), QString(), nurses.at(p % nurses.size()),
-                       filed.addSecs(600 * number).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+                       dates::stored(filed.addSecs(600 * number))});
             ++number;
         }
     }

@@ -1,6 +1,7 @@
 #include "hospitaldb/demo/demopatients.h"
 
 #include "hospitaldb/demo/dice.h"
+#include "platform/dates/dates.h"
 #include "platform/db/recordset.h"
 
 #include <QDateTime>
@@ -72,7 +73,7 @@ struct Person {
     QString civil, zip, account;
 };
 
-QString stamp(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString stamp(const QDateTime &t) { return dates::stored(t); }
 
 class Generator {
     struct Room {

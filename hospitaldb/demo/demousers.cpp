@@ -1,5 +1,6 @@
 #include "hospitaldb/demo/demousers.h"
 
+#include "platform/dates/dates.h"
 #include "platform/hospital/passwords.h"
 
 #include <QDateTime>
@@ -85,7 +86,7 @@ void addUsers(db::Connection &connection, const QString &password)
 {
     // One hash for all: the demo logins share their password by design.
     const QString hash = hospital::hashPassword(password);
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = dates::stored(QDateTime::currentDateTime());
     for (const Employee &e : employees)
         connection.execute(QStringLiteral("INSERT INTO Build_File..tbCoEmployee (EmployeeID, LastName, FirstName, "
                                           "MiddleName, Initial, Position, DepartmentID, Active) "

@@ -38,15 +38,17 @@ void registerCharging(db::ProcedureRegistry &r)
                                  "Dialysis, SpecimenID, NurseRequestNum, ProfileID, ReaderID, ReaderFee, DoctorName, "
                                  "OpService, ORNum, Status) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {ctx.text(0).trimmed(), ctx.text(1).trimmed(), ctx.text(2).trimmed(), number(ctx.arg(3)),
-                   ctx.text(4), ctx.text(5).trimmed(), ctx.text(6).trimmed(), orNull(ctx.arg(7)),
-                   ctx.text(8).trimmed() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"),
-                   ctx.text(9).trimmed(), number(ctx.arg(10)), ctx.arg(11), ctx.text(12),
-                   qint64(number(ctx.arg(13))), qint64(number(ctx.arg(14))), orNull(ctx.arg(15)), orNull(ctx.arg(16)),
-                   orNull(ctx.arg(17)), orNull(ctx.arg(18)), number(ctx.arg(19)), ctx.text(20),
-                   qint64(number(ctx.arg(23))), orNull(ctx.arg(24)),
+                  {ctx.text(u"HospNum").trimmed(), ctx.text(u"IdNum").trimmed(), ctx.text(u"ExamID").trimmed(),
+                   number(ctx.arg(u"Amount")), ctx.text(u"UserID"), ctx.text(u"PatientClass").trimmed(),
+                   ctx.text(u"RoomID").trimmed(), orNull(ctx.arg(u"DoctorID")),
+                   ctx.text(u"Stat").trimmed() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"),
+                   ctx.text(u"RefNum").trimmed(), number(ctx.arg(u"Quantity")), ctx.arg(u"RequestDate"),
+                   ctx.text(u"Remarks"), qint64(number(ctx.arg(u"Transplant"))), qint64(number(ctx.arg(u"Dialysis"))),
+                   orNull(ctx.arg(u"SpecimenID")), orNull(ctx.arg(u"NurseRequestNum")), orNull(ctx.arg(u"ProfileID")),
+                   orNull(ctx.arg(u"ReaderID")), number(ctx.arg(u"ReaderFee")), ctx.text(u"DoctorName"),
+                   qint64(number(ctx.arg(u"OpService"))), orNull(ctx.arg(u"ORNum")),
                    // A line paid at the cashier comes with its receipt.
-                   orNull(ctx.arg(24)).isNull() ? QString() : QStringLiteral("1")});
+                   orNull(ctx.arg(u"ORNum")).isNull() ? QString() : QStringLiteral("1")});
               return db::Recordset();
           });
 
@@ -60,10 +62,12 @@ void registerCharging(db::ProcedureRegistry &r)
               ctx.execute(QStringLiteral("INSERT INTO Station..tbNurseLogBook (HospNum, IdNum, ItemID, Amount, Quantity, "
                                          "RequestDate, DepartmentCode, UserID, RefNum, Description, PatientClass, Stat, "
                                          "SpecimenID, Transplant, Dialysis) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {ctx.text(0).trimmed(), ctx.text(1).trimmed(), ctx.text(2).trimmed(), number(ctx.arg(3)),
-                           number(ctx.arg(4)), ctx.arg(5), ctx.text(6).trimmed(), ctx.text(7), ctx.text(8).trimmed(),
-                           ctx.text(9), ctx.text(10).trimmed(), ctx.text(11).trimmed(), orNull(ctx.arg(12)),
-                           qint64(number(ctx.arg(13))), qint64(number(ctx.arg(14)))});
+                          {ctx.text(u"HospNum").trimmed(), ctx.text(u"IdNum").trimmed(), ctx.text(u"ItemID").trimmed(),
+                           number(ctx.arg(u"Amount")), number(ctx.arg(u"Quantity")), ctx.arg(u"RequestDate"),
+                           ctx.text(u"DepartmentCode").trimmed(), ctx.text(u"UserID"), ctx.text(u"RefNum").trimmed(),
+                           ctx.text(u"Description"), ctx.text(u"PatientClass").trimmed(), ctx.text(u"Stat").trimmed(),
+                           orNull(ctx.arg(u"SpecimenID")), qint64(number(ctx.arg(u"Transplant"))),
+                           qint64(number(ctx.arg(u"Dialysis")))});
               return db::Recordset();
           });
 
@@ -76,10 +80,11 @@ void registerCharging(db::ProcedureRegistry &r)
               ctx.execute(QStringLiteral("INSERT INTO Billing..tbBillingCharge (HospNum, IdNum, TransDate, RevenueID, "
                                          "ItemID, Quantity, RefNum, Amount, UserID, RoomID, PatientClass, DoctorID, "
                                          "Flag, StudyID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {ctx.text(0).trimmed(), ctx.text(1).trimmed(), ctx.arg(2), ctx.text(3).trimmed(),
-                           ctx.text(4).trimmed(), number(ctx.arg(5)), ctx.text(6).trimmed(), number(ctx.arg(7)),
-                           ctx.text(8), ctx.text(9).trimmed(), ctx.text(10).trimmed(), orNull(ctx.arg(11)), ctx.text(12),
-                           orNull(ctx.arg(13))});
+                          {ctx.text(u"HospNum").trimmed(), ctx.text(u"IdNum").trimmed(), ctx.arg(u"TransDate"),
+                           ctx.text(u"RevenueID").trimmed(), ctx.text(u"ItemID").trimmed(),
+                           number(ctx.arg(u"Quantity")), ctx.text(u"RefNum").trimmed(), number(ctx.arg(u"Amount")),
+                           ctx.text(u"UserID"), ctx.text(u"RoomID").trimmed(), ctx.text(u"PatientClass").trimmed(),
+                           orNull(ctx.arg(u"DoctorID")), ctx.text(u"Flag"), orNull(ctx.arg(u"StudyID"))});
               return db::Recordset();
           });
 
@@ -97,12 +102,16 @@ void registerCharging(db::ProcedureRegistry &r)
                                          "Stat, Transplant, Dialysis, HospNum, AssessmentNum, IdNum, RevenueID, DoctorName, "
                                          "ReaderID, ReaderFee, OpService) "
                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {ctx.text(0).trimmed(), ctx.text(1).trimmed(), number(ctx.arg(2)), ctx.text(3), ctx.arg(4),
-                           qint64(number(ctx.arg(5))), number(ctx.arg(6)), orNull(ctx.arg(7)), ctx.text(8),
-                           number(ctx.arg(9)), orNull(ctx.arg(10)), ctx.text(11).trimmed(),
-                           qint64(number(ctx.arg(12))), qint64(number(ctx.arg(13))), ctx.text(14).trimmed(),
-                           ctx.text(15).trimmed(), ctx.text(16).trimmed(), ctx.text(17).trimmed(), ctx.text(18),
-                           orNull(ctx.arg(19)), number(ctx.arg(20)), qint64(number(ctx.arg(21)))});
+                          {ctx.text(u"PatientName").trimmed(), ctx.text(u"ItemID").trimmed(),
+                           number(ctx.arg(u"Amount")), ctx.text(u"UserID"), ctx.arg(u"RequestDate"),
+                           qint64(number(ctx.arg(u"LineNumber"))), number(ctx.arg(u"Quantity")),
+                           orNull(ctx.arg(u"DoctorID")), ctx.text(u"Reference"), number(ctx.arg(u"Discount")),
+                           orNull(ctx.arg(u"SpecimenID")), ctx.text(u"Stat").trimmed(),
+                           qint64(number(ctx.arg(u"Transplant"))), qint64(number(ctx.arg(u"Dialysis"))),
+                           ctx.text(u"HospNum").trimmed(), ctx.text(u"AssessmentNum").trimmed(),
+                           ctx.text(u"IdNum").trimmed(), ctx.text(u"RevenueID").trimmed(), ctx.text(u"DoctorName"),
+                           orNull(ctx.arg(u"ReaderID")), number(ctx.arg(u"ReaderFee")),
+                           qint64(number(ctx.arg(u"OpService")))});
               return db::Recordset();
           });
 

@@ -4,6 +4,7 @@
 #include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -19,7 +20,7 @@ const QString employeeNameSql =
 // The bounds of a prefix search on an upper-cased name.
 QVariantList prefix(const QString &text)
 {
-    const auto [first, past] = db::dialect::prefixBounds(text.trimmed().toUpper());
+    const auto [first, past] = db::dialect::prefixBounds(db::dialect::upperText(text.trimmed()));
     return {first, past};
 }
 
@@ -70,8 +71,8 @@ db::Recordset labUsers(db::ProcedureContext &ctx)
 // that a save that wrote nothing is not reported as saved.
 db::Recordset saveLabUser(db::ProcedureContext &ctx)
 {
-    const QString employee = ctx.text(0).trimmed().toUpper();
-    const QString rights = ctx.text(1).trimmed();
+    const QString employee = ctx.text(u"EmployeeID").trimmed().toUpper();
+    const QString rights = ctx.text(u"RightsCode").trimmed();
     const db::Recordset known = ctx.query(
         QStringLiteral("SELECT e.EmployeeID FROM Build_File..tbCoEmployee e WHERE UPPER(e.EmployeeID) = ?"), {employee});
     const db::Recordset code = isInteger(rights)
@@ -80,8 +81,8 @@ db::Recordset saveLabUser(db::ProcedureContext &ctx)
         : db::Recordset({QStringLiteral("RightsCode")}, {});
     int changed = 0;
     if (!known.isEmpty() && !code.isEmpty()) {
-        const QVariantList values{known.text(0), rights.toLongLong(), db::nzBool(ctx.arg(2)) ? 1 : 0,
-                                  ctx.text(3).trimmed(), ctx.text(4).trimmed(), ctx.now()};
+        const QVariantList values{known.text(0), rights.toLongLong(), db::nzBool(ctx.arg(u"Active")) ? 1 : 0,
+                                  ctx.text(u"TimeStart").trimmed(), ctx.text(u"TimeExpire").trimmed(), ctx.now()};
         changed = ctx.execute(QStringLiteral("UPDATE Laboratory..tbLabUser SET RightsCode = ?, Active = ?, TimeStart = ?, "
                                              "TimeExpire = ?, UpdatedDate = ? WHERE EmployeeID = ?"),
                               {values[1], values[2], values[3], values[4], values[5], values[0]});
@@ -167,10 +168,10 @@ db::Recordset refNum(db::ProcedureContext &ctx)
 // The census of the patients admitted at the end of a day ("yyyy/mm/dd").
 db::Recordset census(db::ProcedureContext &ctx, const QString &kind)
 {
-    const QDate day = clientDate(ctx.text(0));
+    const QDate day = dates::readDate(ctx.text(u"CensusDate"));
     if (!day.isValid())
-        throw db::DbError(QStringLiteral("The census date %1 is not a valid date.").arg(ctx.text(0)));
-    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+        throw db::DbError(QStringLiteral("The census date %1 is not a valid date.").arg(ctx.text(u"CensusDate")));
+    const QString date = dates::stored(day);
     ctx.execute(QStringLiteral("DELETE FROM Patient_Data..tbCensus WHERE CensusDate = ? AND CensusKind = ?"), {date, kind});
     ctx.execute(QStringLiteral(
                     "INSERT INTO Patient_Data..tbCensus (CensusDate, CensusKind, StationID, Station, RoomID, RoomClass, "
@@ -185,7 +186,7 @@ db::Recordset census(db::ProcedureContext &ctx, const QString &kind)
                     "LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum "
                     "WHERE p.AdmDate <= ? AND (p.DcrDate IS NULL OR p.DcrDate > ?)")
                     .arg(patientNameSql(QStringLiteral("m"))),
-                {date, kind, dayEnd(day), dayEnd(day)});
+                {date, kind, dates::dayEnd(day), dates::dayEnd(day)});
     return db::Recordset();
 }
 

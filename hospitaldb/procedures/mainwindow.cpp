@@ -3,6 +3,7 @@
 #include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
@@ -41,7 +42,7 @@ void registerMainWindow(db::ProcedureRegistry &r)
           db::Access::Reads, [](db::ProcedureContext &ctx) {
               const QString department = ctx.text(0).trimmed() == QLatin1String("2") ? QStringLiteral("BBK")
                                                                                       : QStringLiteral("LB");
-              const QString name = ctx.text(1).trimmed().toUpper();
+              const QString name = db::dialect::upperText(ctx.text(1).trimmed());
               QString sql = QStringLiteral(
                   "SELECT %1 AS \"Patient Name\", r.IdNum AS \"IdNum\", "
                   "COALESCE(st.Station, r.StationID, '') AS \"Station\", "
@@ -80,8 +81,8 @@ void registerMainWindow(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_ResultEntryDLL_Verification"),
           {QStringLiteral("DateFrom"), QStringLiteral("DateTo"), QStringLiteral("SectionID=''")}, db::Access::Reads,
           [](db::ProcedureContext &ctx) {
-              const QDate from = clientDate(ctx.text(0));
-              const QDate to = clientDate(ctx.text(1));
+              const QDate from = dates::readDate(ctx.text(0));
+              const QDate to = dates::readDate(ctx.text(1));
               if (!from.isValid() || !to.isValid())
                   throw db::DbError(QStringLiteral("The dates %1 and %2 are not valid dates.").arg(ctx.text(0), ctx.text(1)));
               QString sql = QStringLiteral(
@@ -95,7 +96,7 @@ void registerMainWindow(db::ProcedureRegistry &r)
                   "WHERE l.Status = 'W' AND l.VerifiedDate IS NULL "
                   "AND l.ResultDate >= ? AND l.ResultDate <= ? ")
                                 .arg(patientNameSql(QStringLiteral("m")));
-              QVariantList args{dayStart(from), dayEnd(to)};
+              QVariantList args{dates::dayStart(from), dates::dayEnd(to)};
               const QString section = ctx.text(2).trimmed();
               if (!section.isEmpty()) {
                   sql += QStringLiteral("AND e.SectionID = ? ");

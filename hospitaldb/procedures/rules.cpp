@@ -4,6 +4,7 @@
 // nature and the per-patient-type surcharge.
 #include "hospitaldb/procedures/registry.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
@@ -62,7 +63,7 @@ void registerRules(db::ProcedureRegistry &r)
                                         "FROM Build_File..tbCoHoliday "
                                         "WHERE HolidayDate = ? OR (Yearly = 1 AND substr(HolidayDate, 6, 5) = ?) "
                                         "ORDER BY Yearly, HolidayDate"),
-                         {today.toString(QStringLiteral("yyyy-MM-dd")), today.toString(QStringLiteral("MM-dd"))});
+                         {dates::stored(today), today.toString(QStringLiteral("MM-dd"))});
     });
 
     // The format code of a value type and form type; 0 when no format has

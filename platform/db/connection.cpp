@@ -18,6 +18,7 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 std::optional<QDateTime> g_clockOverride;
+bool g_readersReadOnly = false;
 
 QString schemaProbe()
 {
@@ -71,20 +72,6 @@ QString expandNamed(const QString &sql, const QVariantMap &named, QVariantList &
     return out;
 }
 
-// Every row of a run; a failure half-way fails the whole read.
-Recordset readAll(StatementCache::Lease &s)
-{
-    Statement &st = s.statement();
-    const QStringList columns = st.columns();
-    QList<QVariantList> rows;
-    QVariantList row;
-    while (st.next(row))
-        rows << std::move(row);
-    if (!st.errorText().isEmpty())
-        throw DbError(st.errorText(), s.text());
-    return Recordset(columns, std::move(rows));
-}
-
 } // namespace
 
 QStringList hospitalDatabases()
@@ -94,6 +81,8 @@ QStringList hospitalDatabases()
 }
 
 void setServerClockOverride(std::optional<QDateTime> now) { g_clockOverride = std::move(now); }
+
+void setReadersReadOnly(bool on) { g_readersReadOnly = on; }
 
 QString ConnectionSettings::toConnectionString() const
 {
@@ -156,15 +145,19 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
         const QString master = folder.filePath(QStringLiteral("master.db"));
         if (settings.dataFolder.isEmpty() || !QFileInfo::exists(master))
             throw DbError(QStringLiteral("No hospital database was found in %1.").arg(settings.dataFolder));
-        db.setDatabaseName(master);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.busyTimeoutMs));
+        // mode=rw: a file that is not there is an error, never a new empty
+        // database in its place.
+        db.setDatabaseName(sqlite::existingFileUri(master));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
             throw DbError(providerText(db.lastError()));
+        c->m_lockWait.timeoutMs = settings.busyTimeoutMs;
+        sqlite::prepare(db, &c->m_lockWait);
         for (const QString &name : hospitalDatabases()) {
             const QString file = folder.filePath(name + QStringLiteral(".db"));
             if (!QFileInfo::exists(file))
                 throw DbError(QStringLiteral("The database %1 is missing from %2.").arg(name, settings.dataFolder));
-            c->execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
+            c->execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {sqlite::existingFileUri(file)});
         }
         c->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     } else {
@@ -181,7 +174,7 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
         c->execute(QStringLiteral("SET search_path TO laboratory, public"));
     }
     if (settings.embedded() && settings.sqliteInterface)
-        c->m_statements.useSqlite(sqliteHandle(c->handle()));
+        c->m_statements.useSqlite(sqlite::handle(c->handle()));
     return c;
 }
 
@@ -224,7 +217,7 @@ const Connection::Translation &Connection::translation(const QString &sql)
     if (m_translations.size() >= 4 * m_statements.capacity())
         m_translations.clear();
     Translation t;
-    t.text = dialect::translate(sql);
+    t.text = dialect::translate(sql, m_dialect);
     t.withArgs = dialect::preparing(m_dialect, t.text, true);
     t.withoutArgs = dialect::preparing(m_dialect, t.text, false);
     t.changesSchema = dialect::changesSchema(t.text);
@@ -253,7 +246,7 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
         ok = st.runDirect(t.text);
     } else {
         if (s.isNew() && !s.prepare())
-            throw DbError(st.errorText(), t.text);
+            fail(st.errorCode(), st.errorText(), t.text);
         // A kept statement run with another number of values would bind the
         // last call's values in the gaps.
         if (st.parameterCount() >= 0 && st.parameterCount() != args.size()) {
@@ -267,17 +260,45 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
         ok = st.run(std::move(values));
     }
     if (!ok)
-        throw DbError(st.errorText(), t.text);
+        fail(st.errorCode(), st.errorText(), t.text);
+    m_lockWait.finished();
     s.succeeded();
     if (t.changesSchema)
         m_statements.clear();
     return s;
 }
 
+// Every row of the run; a failure half-way fails the whole read.
 Recordset Connection::read(const QString &sql, const QVariantList &args)
 {
     StatementCache::Lease s = run(sql, args);
-    return readAll(s);
+    Statement &st = s.statement();
+    const QStringList columns = st.columns();
+    QList<QVariantList> rows;
+    QVariantList row;
+    while (st.next(row))
+        rows << std::move(row);
+    if (!st.errorText().isEmpty()) {
+        const int code = st.errorCode();
+        const QString text = st.errorText();
+        const QString statement = s.text();
+        s.discard();
+        fail(code, text, statement);
+    }
+    return Recordset(columns, std::move(rows));
+}
+
+void Connection::fail(int code, const QString &text, const QString &statement)
+{
+    m_lockWait.finished();
+    if (m_dialect == Dialect::SQLite && sqlite::isBusy(code))
+        throw DbError(sqlite::busyText(), statement, DbError::Kind::Busy);
+    if (m_dialect == Dialect::SQLite && sqlite::isDamaged(code))
+        throw DbError(QStringLiteral("The hospital database in %1 is damaged (%2). Nothing was saved. Close the "
+                                     "Laboratory Module and restore the database folder from its latest copy.")
+                          .arg(m_settings.dataFolder, text),
+                      statement);
+    throw DbError(text, statement);
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &args)
@@ -364,12 +385,27 @@ Recordset Connection::call(const QString &procedure, const QVariantList &args)
         full << def->defaults.at(i);
     }
 
-    ProcedureContext ctx(*this, def->name, def->params, full);
+    ProcedureContext ctx(*this, *def, full);
     Recordset result;
     if (def->access == Access::Writes && !inTransaction()) {
         Transaction own(*this);
         result = def->body(ctx);
         own.commit();
+    } else if (def->access == Access::Reads && g_readersReadOnly && !m_readOnlyCall && m_dialect == Dialect::SQLite) {
+        execute(QStringLiteral("PRAGMA query_only = ON"));
+        m_readOnlyCall = true;
+        const auto restore = [this] {
+            m_readOnlyCall = false;
+            execute(QStringLiteral("PRAGMA query_only = OFF"));
+        };
+        try {
+            result = def->body(ctx);
+        } catch (const DbError &e) {
+            restore();
+            throw DbError(QStringLiteral("Procedure %1 is declared as a reader: %2").arg(def->name, e.providerText()),
+                          e.statement(), e.kind());
+        }
+        restore();
     } else {
         result = def->body(ctx);
     }

@@ -4,6 +4,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statementcache.h"
+#include "platform/db/sqlite.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -35,6 +36,8 @@ struct ConnectionSettings {
     QString databaseName;
     QString user;
     QString password;
+    // How long a statement waits for a lock that another workstation
+    // program holds before it gives up with DbError::Kind::Busy.
     int busyTimeoutMs = 15000;
     // The embedded database's statements through SQLite's own interface
     // rather than QtSql's, when the driver allows it.
@@ -120,6 +123,9 @@ private:
     };
     const Translation &translation(const QString &sql);
     const ProcedureDefinition *procedure(const QString &name);
+    // Throws the failure as the user is told it: a lock held too long, a
+    // damaged file, else the database's own text. code is SQLite's.
+    [[noreturn]] void fail(int code, const QString &text, const QString &statement);
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -132,6 +138,8 @@ private:
     StatementCache m_statements;
     QHash<QString, Translation> m_translations;
     QHash<QString, const ProcedureDefinition *> m_procedureNames; // as callers write them
+    bool m_readOnlyCall = false;
+    sqlite::LockWait m_lockWait;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -153,6 +161,11 @@ private:
 
 // Tests fix the server's clock with this; an empty value gives the real one.
 void setServerClockOverride(std::optional<QDateTime> now);
+
+// Tests run every procedure declared as a reader with the embedded database
+// read-only, so that a writer declared as a reader (which would lose its own
+// transaction) fails at once.
+void setReadersReadOnly(bool on);
 
 // Rolls back on destruction unless committed: a save that throws half-way
 // leaves nothing behind.

@@ -1,15 +1,21 @@
 #include "platform/db/dialect.h"
 
+#include "platform/dates/dates.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 
 namespace db::dialect {
 
-QString translate(const QString &sql)
+QString translate(const QString &sql) { return translate(sql, Dialect::PostgreSQL); }
+
+QString translate(const QString &sql, Dialect d)
 {
     static const QRegularExpression twoDots(QStringLiteral(R"((\b[A-Za-z_][A-Za-z0-9_]*)\.(?:dbo)?\.([A-Za-z_#]))"),
                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression upper(QStringLiteral(R"(\bupper\s*\()"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lower(QStringLiteral(R"(\blower\s*\()"), QRegularExpression::CaseInsensitiveOption);
     // Literal texts inside quotes are left alone.
     QString out;
     out.reserve(sql.size());
@@ -19,6 +25,11 @@ QString translate(const QString &sql)
         const qsizetype end = quote < 0 ? sql.size() : quote;
         QString chunk = sql.mid(i, end - i);
         chunk.replace(twoDots, QStringLiteral("\\1.\\2"));
+        if (d == Dialect::SQLite) {
+            // SQLite's own UPPER and LOWER change ASCII letters only.
+            chunk.replace(upper, QStringLiteral("lab_upper("));
+            chunk.replace(lower, QStringLiteral("lab_lower("));
+        }
         out += chunk;
         if (quote < 0)
             break;
@@ -131,15 +142,17 @@ QVariant bindValue(Dialect d, const QVariant &value)
         return value;
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dates::stored(value.toDateTime());
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return dates::stored(value.toDate());
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     default:
         return value;
     }
 }
+
+QString upperText(const QString &text) { return text.normalized(QString::NormalizationForm_C).toUpper(); }
 
 std::pair<QString, QString> prefixBounds(const QString &prefix)
 {

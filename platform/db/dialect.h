@@ -15,8 +15,11 @@ namespace dialect {
 
 // "Laboratory..tbLabSlip" and "Laboratory.dbo.tbLabSlip" name table
 // tbLabSlip of database Laboratory: an attached database in SQLite, a schema
-// in PostgreSQL. Both take "Laboratory.tbLabSlip".
+// in PostgreSQL. Both take "Laboratory.tbLabSlip". For SQLite, UPPER() and
+// LOWER() become the connection's own lab_upper() and lab_lower(), which
+// change every letter as the server's do, not only ASCII ones.
 QString translate(const QString &sql);
+QString translate(const QString &sql, Dialect d);
 
 // How a connection runs a statement: prepared once and kept for the next
 // call of the same text, prepared for this call alone, or sent as it stands
@@ -47,9 +50,13 @@ QVariant bindValue(Dialect d, const QVariant &value);
 
 // The bounds of a search for the texts that begin with prefix, compared in
 // code point order: column >= first AND column < second. Name searches
-// compare UPPER(column) with an upper-cased prefix, so that an index on
+// compare UPPER(column) with a prefix upper-cased by upperText(), so that an index on
 // UPPER(column) serves them in both databases. An empty prefix takes all.
 std::pair<QString, QString> prefixBounds(const QString &prefix);
+
+// Typed text as UPPER() in a statement gives it: composed and upper-cased
+// beyond ASCII ("peña" and "PEN\u0303A" both give "PEÑA").
+QString upperText(const QString &text);
 
 // The server's own clock, as a SELECT expression.
 QString now(Dialect d);

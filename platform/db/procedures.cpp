@@ -6,29 +6,42 @@
 
 namespace db {
 
-ProcedureContext::ProcedureContext(Connection &connection, QString name, QStringList params,
-                                   QVariantList args)
-    : m_connection(connection), m_name(std::move(name)), m_params(std::move(params)), m_args(std::move(args))
+ProcedureContext::ProcedureContext(Connection &connection, const ProcedureDefinition &definition, QVariantList args)
+    : m_connection(connection), m_name(definition.name), m_params(definition.params), m_args(std::move(args)),
+      m_writes(definition.access == Access::Writes)
 {
+}
+
+void ProcedureContext::requireReader() const
+{
+    if (m_writes)
+        throw DbError(QStringLiteral("Procedure %1 writes: it reads its arguments by name.").arg(m_name));
+}
+
+const QVariantList &ProcedureContext::args() const
+{
+    requireReader();
+    return m_args;
 }
 
 QVariant ProcedureContext::arg(int index) const
 {
+    requireReader();
     return index >= 0 && index < m_args.size() ? m_args.at(index) : QVariant();
 }
 
-QVariant ProcedureContext::arg(const QString &param) const
+QVariant ProcedureContext::arg(QStringView param) const
 {
     for (int i = 0; i < m_params.size(); ++i)
         if (m_params.at(i).compare(param, Qt::CaseInsensitive) == 0)
-            return arg(i);
-    throw DbError(QStringLiteral("Procedure %1 has no parameter %2.").arg(m_name, param));
+            return i < m_args.size() ? m_args.at(i) : QVariant();
+    throw DbError(QStringLiteral("Procedure %1 has no parameter %2.").arg(m_name, param.toString()));
 }
 
 QString ProcedureContext::text(int index) const { return nzText(arg(index)); }
-QString ProcedureContext::text(const QString &param) const { return nzText(arg(param)); }
+QString ProcedureContext::text(QStringView param) const { return nzText(arg(param)); }
 double ProcedureContext::number(int index) const { return nzNumber(arg(index)); }
-double ProcedureContext::number(const QString &param) const { return nzNumber(arg(param)); }
+double ProcedureContext::number(QStringView param) const { return nzNumber(arg(param)); }
 
 Recordset ProcedureContext::query(const QString &sql, const QVariantList &binds)
 {
@@ -39,7 +52,7 @@ Recordset ProcedureContext::queryNamed(const QString &sql)
 {
     QVariantMap named;
     for (int i = 0; i < m_params.size(); ++i)
-        named.insert(m_params.at(i), arg(i));
+        named.insert(m_params.at(i), i < m_args.size() ? m_args.at(i) : QVariant());
     return m_connection.query(sql, named);
 }
 

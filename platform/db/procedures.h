@@ -15,23 +15,28 @@ namespace db {
 
 class Connection;
 
-// What a stored procedure sees while it runs: its arguments by position (or
-// by the parameter names of its definition) and the connection it was called
-// on, inside the caller's transaction when one is open.
+struct ProcedureDefinition;
+
+// What a stored procedure sees while it runs: its arguments and the
+// connection it was called on, inside the caller's transaction when one is
+// open. A procedure that writes reads its arguments by the parameter names
+// of its definition (a position read throws): a parameter added in front
+// later cannot shift what it writes into the wrong column.
 class ProcedureContext {
 public:
-    ProcedureContext(Connection &connection, QString name, QStringList params, QVariantList args);
+    ProcedureContext(Connection &connection, const ProcedureDefinition &definition, QVariantList args);
 
     Connection &connection() { return m_connection; }
     const QString &name() const { return m_name; }
-    const QVariantList &args() const { return m_args; }
+    // Readers only.
+    const QVariantList &args() const;
 
     QVariant arg(int index) const;
-    QVariant arg(const QString &param) const;
+    QVariant arg(QStringView param) const;
     QString text(int index) const;
-    QString text(const QString &param) const;
+    QString text(QStringView param) const;
     double number(int index) const;
-    double number(const QString &param) const;
+    double number(QStringView param) const;
 
     Recordset query(const QString &sql, const QVariantList &binds = {});
     // A statement whose ":name" placeholders are the procedure's parameters.
@@ -40,10 +45,13 @@ public:
     QDateTime now();
 
 private:
+    void requireReader() const;
+
     Connection &m_connection;
     QString m_name;
     QStringList m_params;
     QVariantList m_args;
+    bool m_writes = false;
 };
 
 using ProcedureBody = std::function<Recordset(ProcedureContext &)>;

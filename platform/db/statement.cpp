@@ -1,5 +1,7 @@
 #include "platform/db/statement.h"
 
+#include "platform/db/sqlite.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,9 +9,6 @@
 
 #include <sqlite3.h>
 
-#ifdef Q_OS_UNIX
-#include <dlfcn.h>
-#endif
 
 namespace db {
 
@@ -78,6 +77,7 @@ public:
 
     int rowsAffected() const override { return m_query.numRowsAffected(); }
     QString errorText() const override { return m_error; }
+    int errorCode() const override { return m_code; }
     void reset() override { m_query.finish(); }
     void finalize() override { m_query.clear(); }
 
@@ -87,12 +87,14 @@ private:
         m_error = providerText(m_query.lastError());
         if (m_error.isEmpty())
             m_error = QStringLiteral("The statement failed.");
+        m_code = sqlite::resultCode(m_query.lastError());
         return false;
     }
 
     QSqlQuery m_query;
     int m_params = -1;
     QString m_error;
+    int m_code = 0;
     QStringList m_columns;
     bool m_named = false;
 };
@@ -116,6 +118,7 @@ public:
         if (!QStringView(rest, text.constData() + text.size()).trimmed().isEmpty()) {
             finalize();
             m_error = QStringLiteral("Unable to execute multiple statements at a time");
+            m_code = SQLITE_MISUSE;
             return false;
         }
         return true;
@@ -132,6 +135,7 @@ public:
         m_done = true;
         if (!m_stmt) {
             m_error = QStringLiteral("No query");
+            m_code = SQLITE_MISUSE;
             return false;
         }
         sqlite3_reset(m_stmt);
@@ -187,6 +191,7 @@ public:
 
     int rowsAffected() const override { return m_changes; }
     QString errorText() const override { return m_error; }
+    int errorCode() const override { return m_code; }
 
     void reset() override
     {
@@ -208,6 +213,7 @@ public:
 private:
     bool failed()
     {
+        m_code = sqlite3_errcode(m_db) & 0xff;
         m_error = QString(static_cast<const QChar *>(sqlite3_errmsg16(m_db))).trimmed();
         if (m_stmt)
             sqlite3_reset(m_stmt);
@@ -286,45 +292,13 @@ private:
     bool m_pending = false; // the first row, stepped to by run
     bool m_done = true;
     int m_changes = 0;
+    int m_code = 0;
 };
-
-// The driver's SQLite is this program's when the plugin finds SQLite's
-// functions where the program does; a plugin with a copy of its own keeps
-// the QtSql route.
-bool sharesSqlite(const QSqlDriver *driver)
-{
-#ifdef Q_OS_UNIX
-    Dl_info info{};
-    if (!dladdr(driver->metaObject(), &info) || !info.dli_fname)
-        return false;
-    void *plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!plugin)
-        return false;
-    void *theirs = dlsym(plugin, "sqlite3_prepare16_v3");
-    dlclose(plugin);
-    return theirs && theirs == dlsym(RTLD_DEFAULT, "sqlite3_prepare16_v3");
-#else
-    Q_UNUSED(driver);
-    return false;
-#endif
-}
 
 } // namespace
 
 std::unique_ptr<Statement> qtStatement(const QSqlDatabase &db) { return std::make_unique<QtStatement>(db); }
 
 std::unique_ptr<Statement> sqliteStatement(sqlite3 *handle) { return std::make_unique<SqliteStatement>(handle); }
-
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QSqlDriver *driver = db.driver();
-    if (!driver || !db.isOpen())
-        return nullptr;
-    const QVariant v = driver->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData());
-    return handle && sharesSqlite(driver) ? handle : nullptr;
-}
 
 } // namespace db

@@ -39,6 +39,9 @@ public:
     virtual int rowsAffected() const = 0;
     // Empty while the statement has not failed since its last run began.
     virtual QString errorText() const = 0;
+    // SQLite's result code of that failure (its low byte): for the
+    // embedded database only.
+    virtual int errorCode() const = 0;
     // Done with this run: the statement holds no lock.
     virtual void reset() = 0;
     // The connection closes: the statement is let go and does nothing more.
@@ -51,10 +54,6 @@ std::unique_ptr<Statement> qtStatement(const QSqlDatabase &db);
 // A statement through SQLite's own interface on handle: what QtSql costs in
 // binding values is most of a short statement's time.
 std::unique_ptr<Statement> sqliteStatement(sqlite3 *handle);
-
-// The SQLite connection under db when its driver hands it over and shares
-// this program's SQLite library; null otherwise, and QtSql runs everything.
-sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 // The database's own text of a QtSql error.
 QString providerText(const QSqlError &e);

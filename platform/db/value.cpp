@@ -1,5 +1,7 @@
 #include "platform/db/value.h"
 
+#include "platform/dates/dates.h"
+
 namespace db {
 
 QString nzText(const QVariant &value)
@@ -8,9 +10,9 @@ QString nzText(const QVariant &value)
         return {};
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dates::stored(value.toDateTime());
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return dates::stored(value.toDate());
     case QMetaType::Double: {
         const double d = value.toDouble();
         return QString::number(d, 'g', 15);
@@ -55,33 +57,8 @@ bool nzBool(const QVariant &value)
     return value.toLongLong() != 0;
 }
 
-QDateTime toDateTime(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
-    const QString t = value.toString().trimmed();
-    if (t.isEmpty())
-        return {};
-    static const char *const formats[] = {
-        "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "MM/dd/yyyy hh:mm:ss AP",
-        "MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy",
-    };
-    for (const char *f : formats) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
-    }
-    return QDateTime::fromString(t, Qt::ISODateWithMs);
-}
+QDateTime toDateTime(const QVariant &value) { return dates::readDateTime(value); }
 
-QDate toDate(const QVariant &value)
-{
-    return toDateTime(value).date();
-}
+QDate toDate(const QVariant &value) { return dates::readDate(value); }
 
 } // namespace db

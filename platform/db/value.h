@@ -15,7 +15,8 @@ qint64 nzInteger(const QVariant &value);
 bool nzBool(const QVariant &value);
 
 // Dates come back as text from SQLite and as date-times from PostgreSQL;
-// both are read here. An empty or unreadable value gives an invalid date.
+// both are read here (dates::readDateTime). An empty or unreadable value
+// gives an invalid date.
 QDateTime toDateTime(const QVariant &value);
 QDate toDate(const QVariant &value);
 

@@ -1,5 +1,6 @@
 #include "platform/hospital/patientsearch.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 #include "platform/hospital/searchdialog.h"
@@ -16,8 +17,7 @@ const char *const kTitle = "Admissions";
 
 QString birthText(const QVariant &stored)
 {
-    const QDate d = db::toDate(stored);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    return dates::mdy(db::toDate(stored));
 }
 
 QString completeName(const QString &title, const QString &first, const QString &middle, const QString &last)

@@ -1,5 +1,6 @@
 #include "platform/hospital/searchdialog.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 #include "platform/ui/hourglass.h"
@@ -30,12 +31,12 @@ QString shown(const QVariant &v)
     if (t.size() == 19 && t.at(4) == QLatin1Char('-') && t.at(10) == QLatin1Char(' ')) {
         const QDateTime dt = db::toDateTime(t);
         if (dt.isValid())
-            return dt.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+            return dates::mdyHourMinute(dt);
     }
     if (t.size() == 10 && t.at(4) == QLatin1Char('-')) {
         const QDate d = db::toDate(t);
         if (d.isValid())
-            return d.toString(QStringLiteral("MM/dd/yyyy"));
+            return dates::mdy(d);
     }
     return t;
 }

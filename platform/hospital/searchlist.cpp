@@ -75,7 +75,7 @@ QString orderBy(const QList<ListOrder> &order)
 
 ListSearch::ListSearch(ListSpec def) : m_def(std::move(def)) {}
 
-QString ListSearch::normalise(const QString &criteria) { return criteria.simplified().toUpper(); }
+QString ListSearch::normalise(const QString &criteria) { return db::dialect::upperText(criteria.simplified()); }
 
 ListSearch::Mode ListSearch::modeOf(const QString &normalisedCriteria)
 {

@@ -1,5 +1,6 @@
 #include "platform/reports/format.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/value.h"
 
 #include <QLocale>
@@ -252,66 +253,9 @@ QList<DateToken> dateTokens(const QString &pic)
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// Digits at t[from, from + n) as a number; -1 when they are not all digits.
-int digitsAt(const QString &t, qsizetype from, int n)
-{
-    if (from + n > t.size())
-        return -1;
-    int v = 0;
-    for (qsizetype i = from; i < from + n; ++i) {
-        const char16_t c = t.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
-// The database's own form "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" and "mm/dd/yyyy",
-// read without the time-zone work of a QDateTime: a long report reads one
-// of these on every line.
-bool quickParts(const QString &t, QDate &date, QTime &time)
-{
-    int y = -1, m = -1, d = -1;
-    qsizetype rest = 0;
-    if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')) {
-        y = digitsAt(t, 0, 4);
-        m = digitsAt(t, 5, 2);
-        d = digitsAt(t, 8, 2);
-        rest = 10;
-    } else if (t.size() == 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/')) {
-        m = digitsAt(t, 0, 2);
-        d = digitsAt(t, 3, 2);
-        y = digitsAt(t, 6, 4);
-        rest = 10;
-    } else {
-        return false;
-    }
-    if (y < 0 || m < 0 || d < 0)
-        return false;
-    date = QDate(y, m, d);
-    if (!date.isValid())
-        return false;
-    time = QTime(0, 0);
-    if (rest == t.size())
-        return true;
-    if (t.size() < rest + 6 || (t.at(rest) != QLatin1Char(' ') && t.at(rest) != QLatin1Char('T'))
-        || t.at(rest + 3) != QLatin1Char(':'))
-        return false;
-    const int hh = digitsAt(t, rest + 1, 2);
-    const int mi = digitsAt(t, rest + 4, 2);
-    int ss = 0;
-    if (t.size() >= rest + 9 && t.at(rest + 6) == QLatin1Char(':'))
-        ss = digitsAt(t, rest + 7, 2);
-    if (hh < 0 || mi < 0 || ss < 0)
-        return false;
-    time = QTime(hh, mi, ss);
-    return time.isValid();
-}
-
 bool dateParts(const QVariant &value, QDate &date, QTime &time)
 {
-    if (value.typeId() == QMetaType::QString && quickParts(value.toString().trimmed(), date, time))
+    if (value.typeId() == QMetaType::QString && dates::readParts(value.toString(), date, time))
         return true;
     if (value.typeId() == QMetaType::QDate) {
         date = value.toDate();
@@ -417,13 +361,6 @@ QString namedFormat(const QString &format)
 
 } // namespace
 
-QString workstationShortDateFormat()
-{
-    QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
-    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
-    f.replace(shortYear, QStringLiteral("yyyy"));
-    return f;
-}
 
 bool isDatePicture(const QString &format)
 {
@@ -453,41 +390,14 @@ bool isDatePicture(const QString &format)
     return dateLetters || (month && !digits);
 }
 
-QDateTime readDateTime(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-        return db::toDateTime(value);
-    const QString t = value.toString().trimmed();
-    if (t.isEmpty())
-        return {};
-    QDate qd;
-    QTime qt;
-    if (quickParts(t, qd, qt))
-        return QDateTime(qd, qt);
-    QDateTime dt = db::toDateTime(t);
-    if (dt.isValid())
-        return dt;
-    static const char *const more[] = {"M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm",
-                                       "M/d/yyyy", "yyyy/MM/dd", "yyyy/M/d", "MM-dd-yyyy"};
-    for (const char *f : more) {
-        dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
-    }
-    const QDate local = QDate::fromString(t, workstationShortDateFormat());
-    if (local.isValid())
-        return local.startOfDay();
-    return {};
-}
+QDateTime readDateTime(const QVariant &value) { return dates::readDateTime(value); }
 
 QString plainText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QDate: return dates::mdy(value.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return formatDate(dt.date(), dt.time(), QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM"));

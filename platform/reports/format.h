@@ -17,9 +17,8 @@ QString formatValue(const QVariant &value, const QString &format);
 // "mm/dd/yyyy", date-times as "mm/dd/yyyy hh:mm:ss AM/PM".
 QString plainText(const QVariant &value);
 
-// Reads a date out of a value: dates and date-times as they are, texts in
-// the database's form, "mm/dd/yyyy", "yyyy/mm/dd" or the workstation's short
-// form. Invalid when the text is no date.
+// Reads a date out of a value as every reader of the application does
+// (dates::readDateTime). Invalid when the text is no date.
 QDateTime readDateTime(const QVariant &value);
 
 // Whether the picture formats dates and times rather than numbers.
@@ -27,10 +26,3 @@ bool isDatePicture(const QString &format);
 
 } // namespace reports
 
-namespace reports {
-
-// The workstation's short date form, always with a four-digit year: a
-// two-digit year read back later would land in the wrong century.
-QString workstationShortDateFormat();
-
-} // namespace reports

@@ -11,4 +11,10 @@ public:
     Hourglass &operator=(const Hourglass &) = delete;
 };
 
+// From then on the hourglass shows while a statement waits for a lock that
+// another workstation program holds (start-up calls it once).
+void showHourglassWhileLocked();
+// What it does when a wait begins (true) and ends (false).
+void lockWaitChanged(bool waiting);
+
 } // namespace ui

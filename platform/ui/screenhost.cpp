@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMetaProperty>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -12,11 +13,19 @@ namespace ui {
 namespace {
 WidgetScreenHost g_widgetHost;
 ScreenHost *g_host = nullptr;
+QPointer<QWidget> g_lastReturnedTo;
 
+QString notInBuild(const QString &what)
+{
+    return QStringLiteral("%1 is not part of this build of the laboratory system.").arg(what);
+}
+
+// The caller should have asked inBuild() with its caption; the user is not
+// shown a class name either way.
 void missingScreen(const QString &name)
 {
-    inform(QStringLiteral("The screen %1 is not part of this build of the laboratory system.").arg(name),
-           QStringLiteral("Message"), Icon::Information);
+    qWarning("Screen %s is not part of this build", qPrintable(name));
+    inform(notInBuild(QStringLiteral("This screen")), QStringLiteral("Message"), Icon::Information);
 }
 
 void runLoad(QWidget *screen)
@@ -30,6 +39,58 @@ ScreenHost &screens() { return g_host ? *g_host : g_widgetHost; }
 
 void closeInLoad(QWidget *screen) { screen->setProperty("closedInLoad", true); }
 void setScreenHost(ScreenHost *host) { g_host = host; }
+
+bool inBuild(const QString &name, const QString &caption)
+{
+    if (screens().has(name))
+        return true;
+    tellNotInBuild(caption);
+    return false;
+}
+
+void tellNotInBuild(const QString &caption)
+{
+    QString what = caption;
+    what.remove(QLatin1Char('&')); // an access key's mark is not part of the words
+    inform(notInBuild(QLatin1Char('"') + what.trimmed() + QLatin1Char('"')), QStringLiteral("Message"),
+           Icon::Information);
+}
+
+QEvent::Type screenReturnEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QWidget *openingWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (g_lastReturnedTo && g_lastReturnedTo->isVisible())
+        return g_lastReturnedTo;
+    return nullptr;
+}
+
+void returnTo(QWidget *opener)
+{
+    if (!opener || !opener->isVisible())
+        return;
+    g_lastReturnedTo = opener;
+    if (!opener->isActiveWindow()) {
+        opener->raise();
+        opener->activateWindow();
+    }
+    QEvent returned(screenReturnEvent());
+    QCoreApplication::sendEvent(opener, &returned);
+}
+
+void takeKeyboard(QWidget *screen)
+{
+    if (!screen || !screen->isVisible() || screen->isActiveWindow())
+        return;
+    screen->raise();
+    screen->activateWindow();
+}
 
 ScreenRegistry &ScreenRegistry::instance()
 {
@@ -101,8 +162,8 @@ bool WidgetScreenHost::applyProperties(QWidget *screen, const QString &name, con
 ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProperties &properties)
 {
     ScreenResult result;
-    QWidget *parent = QApplication::activeWindow();
-    QWidget *screen = ScreenRegistry::instance().create(name, parent);
+    const QPointer<QWidget> opener = openingWindow();
+    QWidget *screen = ScreenRegistry::instance().create(name, opener);
     if (!screen) {
         missingScreen(name);
         return result;
@@ -117,12 +178,15 @@ ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProper
     runLoad(dialog);
     result.opened = true;
     // A screen may decide in its load that it has nothing to show and close.
-    if (guard && !dialog->property("closedInLoad").toBool())
+    if (guard && !dialog->property("closedInLoad").toBool()) {
+        QTimer::singleShot(0, dialog, [dialog] { takeKeyboard(dialog); });
         dialog->exec();
+    }
     if (guard) {
         result.values = publicProperties(dialog);
         delete dialog;
     }
+    returnTo(opener);
     return result;
 }
 
@@ -139,10 +203,14 @@ bool WidgetScreenHost::showModeless(const QString &name, const ScreenProperties 
         return false;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *opener = openingWindow())
+        QObject::connect(screen, &QObject::destroyed, opener, [opener] { returnTo(opener); });
     QPointer<QWidget> guard(screen);
     runLoad(screen);
-    if (guard && !screen->property("closedInLoad").toBool())
+    if (guard && !screen->property("closedInLoad").toBool()) {
         screen->show();
+        takeKeyboard(screen);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -44,6 +45,27 @@ void closeInLoad(QWidget *screen);
 // Installs a host (not owned); nullptr puts the real one back.
 void setScreenHost(ScreenHost *host);
 
+// Whether this build holds the screen; when it does not, the user is told so
+// in the words of the item that asked for it (its caption), and false.
+bool inBuild(const QString &name, const QString &caption);
+// Tells the user that what the item with this caption opens (a screen, a
+// report) is not part of this build.
+void tellNotInBuild(const QString &caption);
+
+// A screen that opens takes the keyboard; when it closes, the keyboard goes
+// back to the window that opened it, and that window then gets the event
+// screenReturnEvent(). Message boxes and component dialogs send none.
+QEvent::Type screenReturnEvent();
+// The window a screen opened now goes back to: the active window or, while
+// none is active yet because a screen has just closed, the window that
+// screen went back to.
+QWidget *openingWindow();
+// Gives opener the keyboard and sends it the return event; nothing when it
+// is gone or hidden.
+void returnTo(QWidget *opener);
+// Gives a screen that is being shown the keyboard.
+void takeKeyboard(QWidget *screen);
+
 using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
 
 // Which screens this build holds. Each subsystem registers its own at start.
@@ -66,7 +88,7 @@ private:
 
 // The real host. A modal screen must be a QDialog. After its properties are
 // set, a screen's invokable Form_Load() runs, if it has one, then it shows.
-// A screen that this build does not hold gets one message naming it.
+// A screen that this build does not hold gets one message.
 class WidgetScreenHost : public ScreenHost {
 public:
     ScreenResult showModal(const QString &name, const ScreenProperties &properties = {}) override;

@@ -72,9 +72,11 @@ private slots:
         ScriptedScreens screens;
         QString text;
         QString opened;
+        QStringList crowded;
         screens.respond(QStringLiteral("frmReportViewer"), [&](const ScreenRequest &) {
             opened = core::CurrentReport() ? core::CurrentReport()->name() : QString();
             text = renderedText();
+            crowded = reportfixture::crowdedTexts(*reports::layoutDocument(*core::CurrentReport()));
             return ui::ScreenResult{true, {}};
         });
         core::frmInPatientCensus census;
@@ -98,6 +100,8 @@ private slots:
         QVERIFY2(text.contains(admitted.text(0)), qPrintable(text.left(400)));
         QVERIFY(text.contains(QStringLiteral("Total census: %1 patients").arg(admitted.text(1))));
         QVERIFY(text.contains(QStringLiteral("Page 1 of")));
+        // The demo hospital's longest names, stations and doctors whole.
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1Char('\n'))));
 
         messages.answer(ui::Answer::Yes);
         census.cmdDate_Click(1);
@@ -111,8 +115,10 @@ private slots:
         const db::Recordset slip = m_c->query(QStringLiteral(
             "SELECT RefNum, COUNT(*), SUM(Amount) FROM Laboratory..tbLabMaster GROUP BY RefNum ORDER BY RefNum LIMIT 1"));
         QString text;
+        QStringList crowded;
         screens.respond(QStringLiteral("frmReportViewer"), [&](const ScreenRequest &) {
             text = renderedText();
+            crowded = reportfixture::crowdedTexts(*reports::layoutDocument(*core::CurrentReport()));
             return ui::ScreenResult{true, {}};
         });
         core::frmVerification check;
@@ -135,6 +141,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Total (%1 items)").arg(slip.text(1))));
         QVERIFY(text.contains(QLocale(QLocale::English).toString(slip.number(2), 'f', 2)));
         QVERIFY(check.isVisible()); // stays for another number
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1Char('\n'))));
     }
 };
 

@@ -4,12 +4,16 @@
 #include "core/session.h"
 #include "tests/support/doubles.h"
 #include "tests/support/fixture.h"
+#include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
+#include "platform/ui/grids/flexgrid.h"
+#include "platform/ui/grids/twips.h"
+
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include "platform/ui/grids/flexgrid.h"
 
 using namespace testsupport;
 
@@ -151,13 +155,14 @@ private slots:
         core::session().MenuSectionCode = QStringLiteral("URI");
         core::frmLABMain main;
         main.Form_Load();
+        QVERIFY(showActive(&main));
         m_screens->respond(QStringLiteral("frmStandBy"), [&](const ScreenRequest &) {
             m_components->logins.enqueue(nextLogin(true, QStringLiteral("A"), station));
             core::frmStandBy lock;
             lock.cmdOK_Click();
             return ui::ScreenResult{true, {}};
         });
-        main.mnuLock_Click();
+        QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(m_screens->names(), screens);
         if (screens.size() > 1) {
             QVERIFY(!m_screens->requests.last().modal);
@@ -182,7 +187,7 @@ private slots:
         QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmLABMain")});
     }
 
-    void pickerEscape()
+    void pickerEscapeAtStartUp()
     {
         startSession(QStringLiteral("A"), QStringLiteral("SAT"));
         core::session().MenuSectionCode = QStringLiteral("URI");
@@ -192,11 +197,76 @@ private slots:
         // In the grid, Esc does nothing.
         QTest::keyClick(picker.grdLabSections, Qt::Key_Escape);
         QVERIFY(picker.isVisible());
-        // On the picker itself it leaves without a choice.
+        QVERIFY(core::session().CurrentUser);
+        // On the picker itself it leaves without a choice, and the program
+        // ends as the main window's exit ends it.
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClick(&picker, Qt::Key_Escape);
         QVERIFY(!picker.isVisible());
         QCOMPARE(core::session().MenuSectionCode, QStringLiteral("URI"));
         QVERIFY(m_screens->requests.isEmpty());
+        QVERIFY(!core::session().CurrentUser);
+        QVERIFY(!core::session().CodeLookup);
+        QVERIFY(!core::session().PatientMasterSearch);
+    }
+
+    void unlockByAnotherStationGivesThePickerTheKeyboard()
+    {
+        // The real screen host, with the real lock screen and picker.
+        m_screens.reset();
+        ui::ScreenRegistry::instance().add<core::frmStandBy>(QStringLiteral("frmStandBy"));
+        ui::ScreenRegistry::instance().add<core::frmLabMenu>(QStringLiteral("frmLabMenu"));
+        startSession(QStringLiteral("A"));
+        core::session().MenuSectionCode = QStringLiteral("URI");
+        core::frmLABMain main;
+        main.Form_Load();
+        QVERIFY(showActive(&main));
+
+        m_components->logins.enqueue(nextLogin(true, QStringLiteral("A"), QStringLiteral("SAT")));
+        bool unlocked = false;
+        whenModal([&](QWidget *w) {
+            auto *lock = qobject_cast<core::frmStandBy *>(w);
+            QVERIFY(lock);
+            QTRY_COMPARE(QApplication::activeWindow(), lock);
+            QTest::mouseClick(lock->cmdOK, Qt::LeftButton);
+            unlocked = lock->unlocked();
+        });
+        QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(unlocked);
+        core::frmLabMenu *picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<core::frmLabMenu *>(QApplication::activeWindow())));
+        QVERIFY(picker->isVisible());
+        QCOMPARE(QApplication::focusWidget(), picker->grdLabSections);
+
+        // Left without a choice: the keyboard goes back to the main window.
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QVERIFY(main.isVisible());
+        QVERIFY(core::session().CurrentUser);
+        QCOMPARE(core::session().MenuSectionCode, QStringLiteral("URI"));
+        QCOMPARE(main.sBarPanel1->text().left(3), QStringLiteral("NEW"));
+    }
+
+    void pickerShowsTheSectionNamesWhole()
+    {
+        startSession(QStringLiteral("A"), QStringLiteral("SAT"));
+        core::session().UserStationCode = QStringLiteral("SAT");
+        core::frmLabMenu picker;
+        picker.show();
+        picker.Form_Load();
+        ui::FlexGrid &grid = *picker.grdLabSections;
+        QVERIFY(grid.Rows() > 1);
+        const QFontMetrics metrics = grid.fontMetrics();
+        int widest = grid.horizontalHeader()->sectionSizeHint(1);
+        for (int r = 1; r < grid.Rows(); ++r)
+            widest = qMax(widest, metrics.horizontalAdvance(grid.TextMatrix(r, 1)) + 4);
+        QVERIFY2(ui::twipsToPixels(grid.ColWidth(1)) >= widest, qPrintable(QString::number(widest)));
+        QVERIFY(grid.ColWidth(1) >= 3000);
+        // Both columns in view, inside the picker.
+        QVERIFY(grid.viewport()->width() >= ui::twipsToPixels(grid.ColWidth(0)) + ui::twipsToPixels(grid.ColWidth(1)));
+        QVERIFY(picker.rect().contains(grid.geometry()));
     }
 
     void emptyPickerGivesAnEmptySection()

@@ -1,3 +1,4 @@
+#include "core/frmInPatientCensus.h"
 #include "core/frmLABMain.h"
 #include "core/reportlaunchers.h"
 #include "core/reportprompts.h"
@@ -5,6 +6,7 @@
 #include "platform/settings/workstation.h"
 #include "tests/support/doubles.h"
 #include "tests/support/fixture.h"
+#include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -62,6 +66,14 @@ class tst_MainWindow : public QObject {
         m_main = std::make_unique<core::frmLABMain>();
         m_main->Form_Load();
         m_main->Form_Activate();
+    }
+
+    // The window on the screen with the keyboard, as start-up leaves it.
+    void showWindow()
+    {
+        m_main = std::make_unique<core::frmLABMain>();
+        m_main->Form_Load();
+        QVERIFY(showActive(m_main.get()));
     }
 
     Outcome lastOutcome(int screensBefore, int messagesBefore, int reportsBefore)
@@ -594,6 +606,136 @@ private slots:
         QVERIFY(!core::session().CurrentUser);
         QVERIFY(!core::session().CodeLookup);
         QVERIFY(!core::session().PatientMasterSearch);
+    }
+
+    void oneClickRunsAnItemOnce_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("reports");
+        const auto notBuilt = [](const char *caption) {
+            return QStringList{QStringLiteral("\"%1\" is not part of this build of the laboratory system.")
+                                   .arg(QLatin1String(caption))};
+        };
+        QTest::newRow("a screen") << 0 << 0 << "" << QStringList{"frmInpatientRequestEntry"} << QStringList() << 0;
+        QTest::newRow("a screen not in the build, named by its caption")
+            << 1 << 1 << "frmRePrinting" << QStringList() << notBuilt("Charge Slip(Duplicate)") << 0;
+        QTest::newRow("the modeless census") << 1 << 6 << "" << QStringList{"frmInPatientCensus"} << QStringList() << 0;
+        QTest::newRow("a report") << 3 << 0 << "" << QStringList() << QStringList() << 1;
+    }
+    void oneClickRunsAnItemOnce()
+    {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(QString, missing);
+        QFETCH(QStringList, screens);
+        QFETCH(QStringList, messages);
+        QFETCH(int, reports);
+        login(QStringLiteral("A"));
+        showWindow();
+        m_main->cmdMainMenu_Click(group);
+        if (!missing.isEmpty())
+            m_screens->missing(missing);
+        m_screens->clear();
+        m_messages->clear();
+        QLabel *label = m_main->lblSubMenus[item];
+        QVERIFY(label->isVisible());
+        QTest::mouseMove(label);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(m_screens->names(), screens);
+        QCOMPARE(m_messages->texts(), messages);
+        QCOMPARE(int(m_reportsRun.size()), reports);
+    }
+
+    void aMissingReportIsNamedByItsCaption()
+    {
+        login(QStringLiteral("A"));
+        openWindow();
+        core::ReportLaunchers::instance().remove(core::reports::DoctorsContribution);
+        m_main->cmdMainMenu_Click(core::frmLABMain::Reports);
+        m_main->DispatchMenuItem(3);
+        core::ReportLaunchers::instance().add(core::reports::DoctorsContribution,
+                                              [this] { m_reportsRun << core::reports::DoctorsContribution; });
+        QCOMPARE(m_messages->texts(),
+                 QStringList{QStringLiteral("\"Doctors Contribution\" is not part of this build of the laboratory system.")});
+    }
+
+    void everyReturnActivatesOnce()
+    {
+        // The real screen host, with the census and a stand-in notice list.
+        m_screens.reset();
+        ui::ScreenRegistry::instance().add<core::frmInPatientCensus>(QStringLiteral("frmInPatientCensus"));
+        ui::ScreenRegistry::instance().add(QStringLiteral("frmDischargeNotice"),
+                                           [](QWidget *parent) -> QWidget * { return new QDialog(parent); });
+        setWorkstation(QStringLiteral("N"), QStringLiteral("Y"));
+        m_connection->execute(QStringLiteral("INSERT INTO Laboratory..tbLabDischargeNotice (IdNum, NoticeDate) "
+                                             "VALUES ('1001', '2026-12-21 09:00:00')"));
+        login(QStringLiteral("A"));
+        m_main = std::make_unique<core::frmLABMain>();
+        QSignalSpy activations(m_main.get(), &core::frmLABMain::activated);
+        m_main->Form_Load();
+        QVERIFY(showActive(m_main.get()));
+        QCOMPARE(activations.size(), 1); // after loading
+
+        // The window system's activation alone is no return.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        QApplication::setActiveWindow(m_main.get());
+        QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
+        other.hide();
+        QCOMPARE(activations.size(), 1);
+
+        // The notice list, modal, closed with Esc.
+        QVERIFY(m_main->noticeShown());
+        bool listShown = false;
+        whenModal([&](QWidget *list) {
+            listShown = true;
+            QCOMPARE(activations.size(), 1);
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QTest::mouseClick(m_main->btnNotice, Qt::LeftButton);
+        QVERIFY(listShown);
+        QCOMPARE(activations.size(), 2);
+        QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
+
+        // The census, modeless: Ctrl+J, then its Cancel and Yes.
+        m_main->cmdMainMenu_Click(core::frmLABMain::FileMaintenance);
+        QTest::keyClick(m_main.get(), Qt::Key_J, Qt::ControlModifier);
+        core::frmInPatientCensus *census = nullptr;
+        QTRY_VERIFY((census = qobject_cast<core::frmInPatientCensus *>(QApplication::activeWindow())));
+        QCOMPARE(activations.size(), 2);
+        m_messages->answer(ui::Answer::Yes);
+        QTest::mouseClick(census->cmdDate[1], Qt::LeftButton);
+        QTRY_COMPARE(activations.size(), 3);
+        QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
+        QTest::qWait(50);
+        QCOMPARE(activations.size(), 3);
+    }
+
+    void sidePanelCaptionsKeepTheirSpace()
+    {
+        login(QStringLiteral("A"));
+        showWindow();
+        for (int g = 0; g < core::frmLABMain::GroupCount; ++g) {
+            m_components->rightsPrompt->answers.enqueue(true);
+            m_main->cmdMainMenu_Click(g);
+            const int items = int(core::sidePanelItems(g).size());
+            for (int i = 0; i < items; ++i) {
+                const QLabel *l = m_main->lblSubMenus[i];
+                // The whole caption, wrapped or not, inside its label.
+                QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+                if (i + 1 < items) {
+                    const QLabel *next = m_main->lblSubMenus[i + 1];
+                    QVERIFY2(next->y() - l->geometry().bottom() > 2,
+                             qPrintable(l->text() + QStringLiteral(" / ") + next->text()));
+                }
+            }
+        }
     }
 
     void resultsVerification_data()

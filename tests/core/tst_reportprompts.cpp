@@ -174,6 +174,45 @@ private slots:
         QVERIFY(m_messages->shown.isEmpty());
     }
 
+    void thePromptsAreFixedAndShowShortDates()
+    {
+        const QString today = day(QDate::currentDate());
+        QStringList shown;
+        Qt::WindowFlags flags;
+        QPoint place, afterDrag;
+        Qt::WindowStates afterMinimise;
+        QVERIFY(use(QStringLiteral("frmDateEntry"), {}, [&](QDialog *d) {
+            auto *prompt = qobject_cast<core::frmDateEntry *>(d);
+            shown << prompt->dtStart->text() << prompt->dtEnd->text();
+            flags = d->windowFlags();
+            QTest::qWait(20); // drawn once: placed
+            place = d->pos();
+            d->move(place + QPoint(90, 60));
+            QTest::qWait(20);
+            afterDrag = d->pos();
+            d->setWindowState(Qt::WindowMinimized);
+            QTest::qWait(20);
+            afterMinimise = d->windowState();
+            leave(d, WayOut::Ok, QStringLiteral("cmdDate_0"), QStringLiteral("cmdDate_1"));
+        }));
+        // The pickers show the day as the prompt writes it.
+        QCOMPARE(shown, (QStringList{today, today}));
+        QCOMPARE(core::reportPrompt().ReportDateFrom, today);
+        // A tool window without minimise and maximise buttons, which stays
+        // where it was shown.
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(afterDrag, place);
+        QCOMPARE(afterMinimise, Qt::WindowNoState);
+
+        QString daily;
+        QVERIFY(use(QStringLiteral("frmDailyReport"), {}, [&](QDialog *d) {
+            daily = qobject_cast<core::frmDailyReport *>(d)->dtpReportDate->text();
+            leave(d, WayOut::Escape, QString(), QString());
+        }));
+        QCOMPARE(daily, today);
+    }
+
     void everyOtherWayOutCancels_data()
     {
         QTest::addColumn<QString>("arrangement");

@@ -6,6 +6,10 @@
 #include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
 using namespace testsupport;
 
 class tst_Startup : public QObject {
@@ -149,6 +153,36 @@ private slots:
         QVERIFY(s.HospitalCompany.isEmpty() && s.HospitalAddress.isEmpty() && s.HospitalTitle.isEmpty()
                 && s.HospitalTin.isEmpty() && s.MtsServerName.isEmpty());
         QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmLABMain")});
+    }
+
+    void escapeOnThePickerAtStartUpEndsTheProgram()
+    {
+        // The whole program, as a satellite-station user starts it: the
+        // login, the picker, Esc; then it must end by itself, cleanly, and
+        // leave no lock behind that would refuse the next start.
+        QTemporaryDir locks;
+        QProcess program;
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("helper_startup")),
+                      {m_db->folder(), locks.path(), QStringLiteral("RMENDOZA")});
+        QVERIFY(program.waitForStarted(10000));
+        const bool ended = program.waitForFinished(30000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(ended, qPrintable(QStringLiteral("still running after Esc:\n") + out));
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(QStringLiteral("crashed:\n") + err.right(2000)));
+        QCOMPARE(program.exitCode(), 0);
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(QStringLiteral("login=Log In")), qPrintable(out));
+        QVERIFY2(lines.contains(QStringLiteral("picker=shown")), qPrintable(out));
+        QVERIFY(lines.contains(QStringLiteral("keyboard=frmLabMenu")));
+        QVERIFY(!lines.contains(QStringLiteral("main=shown")));
+        QVERIFY(lines.contains(QStringLiteral("returned=0")));
+        QCOMPARE(QDir(locks.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void singleCopyIsHeldUntilTheEnd()

@@ -10,6 +10,8 @@
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +213,99 @@ private slots:
         QVERIFY(w->isVisible());
         w->cmdClose_Click();
         QVERIFY(!w->isVisible());
+    }
+
+    void enterOnTheFocusedSaveSaves()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        w->txtEmployeeCode->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("E0301"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtRightscode);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->cmdSave);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record has been successfully saved. Press OK to continue.")});
+        QCOMPARE(m_c->query(QStringLiteral("SELECT RightsCode FROM Laboratory..tbLabUser WHERE EmployeeID = 'E0301'")).number(0),
+                 1.0);
+        QVERIFY(w->isVisible()); // Close, the cancel button, was not pressed
+        m_c->execute(QStringLiteral("DELETE FROM Laboratory..tbLabUser WHERE EmployeeID = 'E0301'"));
+    }
+
+    void usersListScrollsToTheTypedCode()
+    {
+        // Sixty more users, listed after the others by their names, in the
+        // order of their codes.
+        {
+            db::Transaction t(*m_c);
+            for (int i = 1; i <= 60; ++i) {
+                const QString code = QStringLiteral("Z9%1").arg(i, 2, 10, QLatin1Char('0'));
+                m_c->execute(QStringLiteral("INSERT INTO Build_File..tbCoEmployee (EmployeeID, LastName, FirstName) "
+                                            "VALUES (?, 'ZZTEST', ?)"),
+                             {code, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+                m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLabUser (EmployeeID, RightsCode) VALUES (?, 3)"),
+                             {code});
+            }
+            t.commit();
+        }
+        ScriptedMessages messages;
+        auto w = openUsers();
+        ui::FlexGrid &list = *w->gridLabUsers;
+        QCOMPARE(list.TopRow(), 1);
+        int below = 1;
+        while (list.RowIsVisible(below))
+            ++below;
+        const QString next = list.TextMatrix(below, 0);
+        QVERIFY(next.startsWith(QStringLiteral("Z9")));
+        QVERIFY(list.RowIsVisible(below - 1) && list.TextMatrix(below - 1, 0).startsWith(QStringLiteral("Z9")));
+
+        // The row just below the rows in view: one row on.
+        w->txtEmployeeCode->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), next);
+        QCOMPARE(list.Row(), below);
+        QCOMPARE(list.TopRow(), 2);
+        QVERIFY(list.RowIsVisible(below));
+
+        // Further down: the row becomes the top row ("Z94" finds Z940).
+        w->txtEmployeeCode->clear();
+        QCOMPARE(list.TopRow(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z94"));
+        const int far = list.Row();
+        QCOMPARE(list.TextMatrix(far, 0), QStringLiteral("Z940"));
+        QCOMPARE(list.TopRow(), far);
+
+        w.reset();
+        m_c->execute(QStringLiteral("DELETE FROM Laboratory..tbLabUser WHERE EmployeeID LIKE 'Z9%'"));
+        m_c->execute(QStringLiteral("DELETE FROM Build_File..tbCoEmployee WHERE EmployeeID LIKE 'Z9%'"));
+    }
+
+    void namesHeadingsAndTheTickShowWhole()
+    {
+        ScriptedMessages messages;
+        auto w = openUsers();
+        const ui::FlexGrid &list = *w->gridLabUsers;
+        const QFontMetrics metrics = list.fontMetrics();
+        for (int c = 0; c < list.Cols(); ++c) {
+            const int width = list.columnWidth(c);
+            QVERIFY2(width >= list.horizontalHeader()->sectionSizeHint(c), qPrintable(list.TextMatrix(0, c)));
+            for (int r = 1; r < list.Rows(); ++r)
+                QVERIFY2(width >= metrics.horizontalAdvance(list.TextMatrix(r, c)) + 4, qPrintable(list.TextMatrix(r, c)));
+        }
+        // The tick stands out of its box: checked and unchecked differ.
+        const auto look = [&](bool checked) {
+            w->chkActive->setChecked(checked);
+            return w->chkActive->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage off = look(false);
+        const QImage on = look(true);
+        int changed = 0;
+        for (int y = 0; y < on.height(); ++y)
+            for (int x = 0; x < on.width(); ++x)
+                if (qGray(on.pixel(x, y)) + 80 < qGray(off.pixel(x, y)))
+                    ++changed; // darker where the tick is
+        QVERIFY2(changed >= 6, qPrintable(QString::number(changed)));
     }
 
     void chargeSlipSearch_data()

@@ -19,4 +19,22 @@ db::ConnectionPtr TestDatabase::open() const
     return db::Connection::open(settings(), hospitaldb::procedures());
 }
 
+QMap<QString, qint64> rowCounts(db::Connection &connection)
+{
+    QMap<QString, qint64> out;
+    QStringList databases = db::hospitalDatabases();
+    databases << QStringLiteral("main");
+    for (const QString &database : databases) {
+        const db::Recordset tables = connection.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
+                                                                     "'table' AND name NOT LIKE 'sqlite%' AND name <> "
+                                                                     "'tbSchemaMigration'")
+                                                          .arg(database));
+        for (int r = 0; r < tables.recordCount(); ++r) {
+            const QString table = database + QLatin1Char('.') + tables.textAt(r, 0);
+            out.insert(table, qint64(connection.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).number(0)));
+        }
+    }
+    return out;
+}
+
 } // namespace testsupport

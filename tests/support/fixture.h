@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,5 +25,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The number of rows of every table of every database of the connection
+// ("Patient_Data.tbMaster"), but the record of the schema changes: what
+// "every row is still there" is checked against.
+QMap<QString, qint64> rowCounts(db::Connection &connection);
 
 } // namespace testsupport

@@ -10,6 +10,10 @@ namespace testsupport {
 // event loop, as a user at the keyboard would. Gives up after timeoutMs.
 void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
 
+// Shows the window and gives it the keyboard, as a click on it would; false
+// when it never became the active window.
+bool showActive(QWidget *window);
+
 // The child of w of type T with that object name (nullptr if none).
 template <typename T>
 T *child(QWidget *w, const QString &name)

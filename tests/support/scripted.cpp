@@ -1,5 +1,8 @@
 #include "tests/support/scripted.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace testsupport {
 
 ui::Answer ScriptedMessages::show(const ui::Message &message)
@@ -51,7 +54,12 @@ ui::ScreenResult ScriptedScreens::answer(const ScreenRequest &request)
 
 ui::ScreenResult ScriptedScreens::showModal(const QString &name, const ui::ScreenProperties &properties)
 {
-    return answer({name, properties, true});
+    // As the real host: the opener gets the keyboard back when it closes.
+    const QPointer<QWidget> opener = ui::openingWindow();
+    const ui::ScreenResult r = answer({name, properties, true});
+    if (r.opened)
+        ui::returnTo(opener);
+    return r;
 }
 
 bool ScriptedScreens::showModeless(const QString &name, const ui::ScreenProperties &properties)

@@ -44,7 +44,9 @@ struct ScreenRequest {
 };
 
 // Records which screen was asked for, with which properties, and hands back
-// scripted results. A screen with no script "opens" and closes at once.
+// scripted results. A modal screen with no script "opens" and closes at once,
+// and its opener then gets the keyboard back, as with the real host; a
+// modeless one stays "open".
 class ScriptedScreens : public ui::ScreenHost {
 public:
     ScriptedScreens() { ui::setScreenHost(this); }

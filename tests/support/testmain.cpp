@@ -1,8 +1,12 @@
 #include "tests/support/testmain.h"
 
+#include "platform/db/connection.h"
 #include "platform/hospital/passwords.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/workstation.h"
+#include "platform/ui/conventions.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,6 +36,10 @@ void prepareTestRun()
     settings::useFolder(QDir(folder.path()).filePath(QStringLiteral("settings")));
     settings::SingleInstance::setLockFolder(QDir(folder.path()).filePath(QStringLiteral("locks")));
     hospital::setMinimalHashCost(true);
+    db::setReadersReadOnly(true);
+    // The screens' keyboard conventions, as the application has them.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        ui::installScreenConventions(*app);
 }
 
 } // namespace testsupport

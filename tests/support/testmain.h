@@ -6,7 +6,8 @@
 namespace testsupport {
 
 // Settings, lock files and password costs of a test run, away from the
-// user's own: called before the test object runs.
+// user's own, and the screens' keyboard conventions: called before the test
+// object runs.
 void prepareTestRun();
 
 } // namespace testsupport

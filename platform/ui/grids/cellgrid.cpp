@@ -206,6 +206,7 @@ CellGrid::CellGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
+    viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int section) {
         m_mouseRow = 0;
         m_mouseCol = section;
@@ -929,11 +930,20 @@ bool CellGrid::handleEditorKey(QKeyEvent *event)
 
 void CellGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A key the editor had and left comes up here: it goes on to the window,
+    // never back to the editor nor to the grid.
+    const bool fromEditor = event == m_keyFromEditor;
+    m_keyFromEditor = nullptr;
+    if (fromEditor) {
+        event->ignore();
+        return;
+    }
     if (m_editor) {
         // Keys sent to the grid while a cell is edited belong to the editor.
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        ushort(event->count()));
         QCoreApplication::sendEvent(m_editor, &copy);
+        event->accept(); // the copy went on up from the editor where left
         return;
     }
     handleGridKey(event);
@@ -941,6 +951,9 @@ void CellGrid::keyPressEvent(QKeyEvent *event)
 
 bool CellGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the cell editor, a child of the viewport, hands keys up to it.
+    if (watched == viewport() && event->type() == QEvent::KeyPress)
+        m_keyFromEditor = event;
     if (watched == m_editor) {
         if (event->type() == QEvent::KeyPress) {
             if (handleEditorKey(static_cast<QKeyEvent *>(event)))

@@ -195,6 +195,7 @@ private:
     int m_editCol = -1;
     QString m_editOriginal;
     bool m_closingEditor = false;
+    const QEvent *m_keyFromEditor = nullptr; // a key the editor left, on its way up
 
     friend class CellGridModel;
 };

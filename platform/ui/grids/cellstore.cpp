@@ -2,25 +2,32 @@
 
 #include "platform/db/value.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace ui {
 
-bool cellNumber(const QString &text, double *value)
+bool cellNumber(const QString &text, double *value, NumberForm form)
 {
     QString t = text.trimmed();
-    if (t.isEmpty())
+    t.remove(QLatin1Char(','));
+    // Digits with a sign and a point; the grids write very large and very
+    // small numbers with an exponent. Never the words the conversion would
+    // take too ("nan", "inf").
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    static const QRegularExpression withExponent(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!(form == NumberForm::PlainDecimal ? plain : withExponent).match(t).hasMatch())
         return false;
     bool ok = false;
-    double v = t.toDouble(&ok);
-    if (!ok && t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char(','));
-        v = t.toDouble(&ok);
-    }
-    if (ok && value)
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (value)
         *value = v;
-    return ok;
+    return true;
 }
 
 void CellStore::setRows(int rows)
@@ -257,7 +264,7 @@ double CellStore::columnSum(int col, int from, int to) const
     double sum = 0.0;
     for (int r = qMax(0, from); r <= to && r < m_rows; ++r) {
         double v = 0.0;
-        if (cellNumber(text(r, col), &v))
+        if (cellNumber(text(r, col), &v, NumberForm::PlainDecimal))
             sum += v;
     }
     return sum;

@@ -58,7 +58,8 @@ public:
     // numbers before other text, other text without regard to letter case.
     void sortRows(int from, int to, int col, bool ascending);
 
-    // Sum of the numeric texts of a column over rows from..to; others count 0.
+    // Sum of the plain decimal numbers of a column over rows from..to; other
+    // texts count 0.
     double columnSum(int col, int from, int to) const;
 
 private:
@@ -83,8 +84,11 @@ private:
     int m_blockCols = 0;
 };
 
-// A cell text read as a number the way the grids sum and sort: blanks around
-// it allowed, a thousands separator allowed; false when it is no number.
-bool cellNumber(const QString &text, double *value);
+// A cell text read as a number: blanks around it and thousands separators
+// allowed; false when it is no number. Sums take plain decimals only; sorting
+// and alignment also take the exponent form in which the grids write very
+// large or small numbers.
+enum class NumberForm { PlainDecimal, WithExponent };
+bool cellNumber(const QString &text, double *value, NumberForm form = NumberForm::WithExponent);
 
 } // namespace ui

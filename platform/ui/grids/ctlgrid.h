@@ -9,18 +9,79 @@
 
 namespace QMGrid {
 
-// The exam grid of the charging and entry screens. Row 0 holds the headings
-// and is counted by Rows; the grid keeps one empty entry line below the
-// entered ones (lines 1 to Rows - 2 entered, line Rows - 1 the entry line)
-// whenever the user types, looks up or deletes. Typing into an unlocked cell
-// edits it; Enter commits and moves on to the next unlocked cell, then to the
-// next line; the arrows move; F3 deletes the current line; Tab leaves the grid
-// for NextControl.
+// The exam grid of the charging and entry screens. Typing into an unlocked
+// cell edits it; Enter commits and moves on to the next unlocked cell, then to
+// the next line; the arrows move; F3 deletes the current line; Tab leaves the
+// grid for NextControl. Moves made by the user raise event 9; moves made by
+// the screens (Row, Col) raise nothing.
 //
-// Per key: a finished edit raises event 13 first, then event 14 with the key
-// code (set it to 0 to stop the grid's own handling of the key), then event 12
-// when the key is the look-up key, and last the grid moves on. Moves made by
-// the user raise event 9; moves made by the screens (Row, Col) raise nothing.
+// Lines. Row 0 holds the headings and is counted by Rows. Lines 1 to Rows - 2
+// are the entered lines, line Rows - 1 is the empty entry line. A line counts
+// as entered once its look-up column (the code column; on a grid with several
+// look-up columns, any of them) holds text: whenever the user types, looks up
+// or deletes, the grid adds a new entry line below a line that got a code, and
+// only then. Whatever a screen writes into the other columns of the entry line
+// (a stray Enter in its Type column writing ROUTINE, None and 0.00 there)
+// leaves it the entry line. On a grid without a look-up column any text from
+// column 1 on counts.
+//
+// Keys. Per key: a finished edit is written and raises event 13 first; then
+// event 14 with the key code, by reference; then event 12 when the key is the
+// look-up key in a look-up column; last the grid's own handling of the key.
+// What the handler of event 14 (or 12) leaves decides that last step:
+//  - The key code as it came: the grid handles the key from wherever the
+//    handler put the cursor. After Enter it moves on from there, skipping
+//    locked columns: a handler that sets Col to 5 on a line whose columns 6 to
+//    the end are locked finds the cursor on the next line, column 1. This is
+//    the way for a screen that expects the grid to move on after its step.
+//  - The key code set to 0: the grid does nothing more with the key, and the
+//    cursor stays exactly where the handler put it. This is the way for a
+//    screen that places the cursor itself and wants it to stay there: the
+//    Amount column of the last entered line after a duplicate code, the Amount
+//    column after Enter in it.
+//  - The focus taken away from the grid, to another control of its window (a
+//    pick list shown and focused, the frame holding the grid disabled): as
+//    with key code 0, whatever the code says. The cursor stays on the line and
+//    cell the user stood on, so a pick list that closes later, in its own key
+//    handler, writes onto that line (Row) and gives the focus back. A modal
+//    screen or message box that was shown and closed within the handler does
+//    not count: the grid keeps the focus of its window meanwhile.
+// In every case the grid then keeps its entry line (above). A move the grid
+// makes itself (Enter moving on) raises event 9, whose handler may redirect
+// the cursor once more.
+//
+// So the entry screens reach their cursor places this way:
+//  - a code accepted, Col := 1: code left, the grid moves on to the next
+//    unlocked cell, the Type column;
+//  - a duplicate code, Row := Rows - 2 and Col := 9 to stay on its Amount:
+//    code set to 0 (left as it came, the grid moves on to the entry line);
+//  - Enter in Amount, the cursor staying there: code set to 0;
+//  - Enter in the specimen column opening the specimen list: nothing to set,
+//    the list taking the focus keeps the cursor; the list's own key handler
+//    writes on Row, gives the grid the focus back and sets Col;
+//  - a refused line or quantity brought back by the screen's event 9: code
+//    left, the grid moves on and event 9 puts the cursor back.
+//
+// Esc. Esc raises event 14 with code 27 also while a cell is being typed,
+// before the grid abandons the typing: the first Esc reaches the screen, and
+// CellText still shows the typed text then. A screen whose Esc closes it does
+// so in that handler (with the key code left at 27); the typing is dropped,
+// never written, also when the closing takes the focus from the editor. With
+// the code left at 27 the grid abandons the typing, or, when nothing was being
+// typed, passes Esc on to the grid's parent. Set to 0, the typing stays open.
+//
+// Validation. Validate(Cancel) is raised when the focus leaves the grid (the
+// grid itself or its cell editor) for another control of the same window: by
+// Tab, Enter past the last cell, a click or the screen's own setFocus. A
+// mnemonic (Alt and a button's letter) raises it before it presses its
+// button, though the focus stays where it is, as mnemonics leave it. A typing
+// in progress is written first (event 13), so the handler reads the cells as
+// the user left them. Cancel set to true keeps the focus in the grid, and the
+// click or mnemonic that asked for the other control is dropped: that button
+// is not pressed. Validate is not raised for a control given to
+// SkipValidationFor (the screens' Cancel and Close buttons) or one inside it,
+// for a focus that goes to another window (a message box, a modal screen), nor
+// when the grid itself is disabled or hidden.
 class ctlGrid : public ui::CellGrid, public ui::GridCells {
     Q_OBJECT
 
@@ -28,6 +89,7 @@ public:
     enum ColumnEditor { PlainEditor = 0, ListEditor = 2, LookupEditor = 3 };
 
     explicit ctlGrid(QWidget *parent = nullptr);
+    ~ctlGrid() override;
 
     int Rows() const override;
     void setRows(int rows);
@@ -52,8 +114,9 @@ public:
     QString Get_CellText(int row, int col) const override;
     // A text, or a number that the grid writes as plain decimal text.
     void Set_CellText(int row, int col, const QVariant &value);
-    // The sum of the numeric texts of a column from line fromRow to toRow;
-    // empty and other texts count 0.
+    // The sum of the numbers of a column from line fromRow to toRow. Only plain
+    // decimal numbers count ("1,250.00", "-50", ".50"); empty cells and any
+    // other text ("nan", "inf", "1e3", "abc") count 0.
     double ColumnSum(int col, int fromRow, int toRow) const;
 
     // Kind 3 makes a look-up column, kind 2 a drop-down list of the items,
@@ -82,6 +145,9 @@ public:
     // The key code that abandons an edit (27, Esc).
     int EscapeKey() const { return m_escapeKey; }
     void setEscapeKey(int keyCode) { m_escapeKey = keyCode; }
+    // Focus going to this control (or into it) does not raise Validate: the
+    // screens' Cancel and Close buttons. Holds while the control lives.
+    void SkipValidationFor(QWidget *control);
     // Kept for the screens that set them; nothing in the grid depends on them.
     bool GridOption() const { return m_gridOption; }
     void setGridOption(bool on) { m_gridOption = on; }
@@ -96,6 +162,7 @@ signals:
     void Event13_CellEdited();  // event 13: the user changed a cell's text
     void Event14_Key(int &KeyCode); // event 14: a key, its code by reference
     void Event15_GridLeft();    // event 15: the user left the grid by the keyboard
+    void Validate(bool &Cancel); // the focus leaves the grid; see Validation above
 
 protected:
     void handleGridKey(QKeyEvent *event) override;
@@ -104,10 +171,20 @@ protected:
     void enteredCell(MoveBy by) override;
     void cellDoubleClicked(int row, int col, QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void editorLostFocus() override;
 
 private:
     bool isLookupCell(int row, int col) const;
+    bool lineHasCode(int row) const;
     void ensureEntryLine();
+    bool belongsToGrid(const QWidget *widget) const;
+    bool holdsWindowFocus() const;
+    bool skipsValidation(const QWidget *widget) const;
+    bool validateLeaving();
+    void focusMoved(QWidget *old, QWidget *now);
+    bool watchLeaving(QObject *watched, QEvent *event);
+    class LeaveWatcher;
+    LeaveWatcher *m_watcher = nullptr;
     void deleteCurrentLine();
     void leave();
     void moveOnOrLeave();
@@ -119,6 +196,18 @@ private:
     QPointer<QWidget> m_nextControl;
     bool m_gridOption = false;
     bool m_gridOption2 = false;
+    QList<QPointer<QWidget>> m_noValidation;
+    // The control a mnemonic was already validated for, so that the focus
+    // moving there raises nothing more.
+    QPointer<QWidget> m_validatedFor;
+    bool m_validating = false;
+    // A refused leaving by a click: its press and release are dropped.
+    bool m_dropClick = false;
+    bool m_dropRelease = false;
+    bool m_watching = false;
+    // Esc is being handed to the screen: an editor losing the focus meanwhile
+    // is abandoned, not written.
+    bool m_escaping = false;
 };
 
 } // namespace QMGrid

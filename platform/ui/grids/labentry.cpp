@@ -33,7 +33,13 @@ void LabEntry::setColEditable(int col, bool editable)
 QString LabEntry::TextMatrix(int row, int col) const { return cellText(row, col); }
 void LabEntry::setTextMatrix(int row, int col, const QString &text) { ui::CellGrid::setCellText(row, col, text); }
 int LabEntry::Row() const { return currentRow(); }
-void LabEntry::setRow(int row) { setCurrentCell(row, currentCol(), MoveBy::Program); }
+bool LabEntry::setRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        return false;
+    setCurrentCell(row, currentCol(), MoveBy::Program);
+    return true;
+}
 int LabEntry::Col() const { return currentCol(); }
 QString LabEntry::CellText() const { return cellText(currentRow(), currentCol()); }
 void LabEntry::setCellText(const QString &text) { ui::CellGrid::setCellText(currentRow(), currentCol(), text); }

@@ -27,7 +27,11 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
     int Row() const;
-    void setRow(int row);
+    // Makes the row current; a row outside the grid (past the last member
+    // row, or below 0) is refused: false, and the current row stays. A loop
+    // that fills one row after another stops there, instead of writing the
+    // next member over the last one.
+    [[nodiscard]] bool setRow(int row);
     int Col() const;
     // The text of the current cell, as typed while it is being edited.
     QString CellText() const;

@@ -24,11 +24,23 @@ std::shared_ptr<const db::ProcedureRegistry> scratchProcedures()
     r->add(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("code"), QStringLiteral("failSecond")},
            db::Access::Writes, [](db::ProcedureContext &ctx) {
                ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 1)"),
-                           {ctx.text(0)});
-               if (ctx.text(1) == QLatin1String("1"))
-                   ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbNoSuchTable (Code) VALUES (?)"), {ctx.text(0)});
+                           {ctx.text(u"code")});
+               if (ctx.text(u"failSecond") == QLatin1String("1"))
+                   ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbNoSuchTable (Code) VALUES (?)"),
+                               {ctx.text(u"code")});
                ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 2)"),
-                           {ctx.text(0) + QStringLiteral("-2")});
+                           {ctx.text(u"code") + QStringLiteral("-2")});
+               return db::Recordset();
+           });
+    // Two wrong declarations.
+    r->add(QStringLiteral("Lab_WriterByPosition"), {QStringLiteral("code")}, db::Access::Writes,
+           [](db::ProcedureContext &ctx) {
+               ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES (?)"), {ctx.text(0)});
+               return db::Recordset();
+           });
+    r->add(QStringLiteral("Lab_ReaderThatWrites"), {QStringLiteral("code")}, db::Access::Reads,
+           [](db::ProcedureContext &ctx) {
+               ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES (?)"), {ctx.text(0)});
                return db::Recordset();
            });
     r->addQuery(QStringLiteral("Lab_ScratchByCode"), {QStringLiteral("code")},
@@ -87,6 +99,31 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(db::dialect::translate(sql), expected);
+    }
+
+    // SQLite's UPPER and LOWER change ASCII letters only: statements for it
+    // take the connection's own, outside quoted texts.
+    void translateForSQLite_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("upper") << "SELECT UPPER(m.LastName) FROM a..b m" << "SELECT lab_upper(m.LastName) FROM a.b m";
+        QTest::newRow("any case, blank") << "where Upper (x) = lower(y)" << "where lab_upper(x) = lab_lower(y)";
+        QTest::newRow("quoted text untouched") << "SELECT 'UPPER(x)'" << "SELECT 'UPPER(x)'";
+        QTest::newRow("other names untouched") << "SELECT SUPPER(x), UPPERCASE FROM t" << "SELECT SUPPER(x), UPPERCASE FROM t";
+    }
+    void translateForSQLite()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(db::dialect::translate(sql, db::Dialect::SQLite), expected);
+    }
+    void upperAndLowerChangeEveryLetter()
+    {
+        const db::Recordset rs = m_c->query(QStringLiteral("SELECT UPPER('zuñiga'), LOWER('PEÑA'), UPPER(NULL) IS NULL"));
+        QCOMPARE(rs.textAt(0, 0), QStringLiteral("ZUÑIGA"));
+        QCOMPARE(rs.textAt(0, 1), QStringLiteral("peña"));
+        QCOMPARE(rs.number(2), 1.0);
     }
 
     void prefixBounds_data()
@@ -241,6 +278,34 @@ private slots:
         QCOMPARE(scratchCount(), 0);
         m_c->call(QStringLiteral("Lab_AddTwoRows"), {QStringLiteral("P"), 0});
         QCOMPARE(scratchCount(), 2);
+    }
+
+    // A writer that read its arguments by position would write into the
+    // wrong columns once a parameter is added in front; a writer declared
+    // as a reader would run outside a transaction of its own. Both fail at
+    // their first call, and write nothing.
+    void aWrongDeclarationFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("writer reading by position") << "Lab_WriterByPosition" << "reads its arguments by name";
+        QTest::newRow("reader that writes") << "Lab_ReaderThatWrites" << "is declared as a reader";
+    }
+    void aWrongDeclarationFailsAtOnce()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, told);
+        QString message;
+        try {
+            m_c->call(procedure, {QStringLiteral("P")});
+        } catch (const db::DbError &e) {
+            message = e.providerText();
+        }
+        QVERIFY2(message.contains(told), qPrintable(message));
+        QCOMPARE(scratchCount(), 0);
+        // The connection writes again afterwards.
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code) VALUES ('after')"));
+        QCOMPARE(scratchCount(), 1);
     }
 
     void aProcedureInsideASaveSharesItsTransaction()

@@ -88,15 +88,16 @@ private slots:
 
     void aStatementRunAgainIsPreparedOnce()
     {
-        const qint64 before = prepared();
+        qint64 afterFirst = 0;
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(m_c->query(kFrom, {i}).recordCount(), 6 - i);
             QCOMPARE(m_c->call(QStringLiteral("Lab_ScratchFrom"), {i}).text(0), QString(QChar(u'A' + i - 1)));
             m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount) VALUES (?, 0)"),
                          {QStringLiteral("N%1").arg(i)});
+            if (i == 1)
+                afterFirst = prepared();
         }
-        // One for the statement both the query and the procedure run, one for the insert.
-        QCOMPARE(prepared() - before, 2);
+        QCOMPARE(prepared(), afterFirst); // the query, the procedure and the insert ran again as prepared
         QCOMPARE(m_c->query(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbScratch")).number(0), 10.0);
     }
 
@@ -231,7 +232,7 @@ private slots:
             "\"Code\", Amount * 2, '' AS Empty FROM Laboratory..tbScratch WHERE Code = ?");
         const db::Recordset rs = m_c->query(sql, {QStringLiteral("B")});
         QSqlQuery q(m_c->handle());
-        QVERIFY(q.prepare(db::dialect::translate(sql)));
+        QVERIFY(q.prepare(db::dialect::translate(sql, db::Dialect::SQLite)));
         q.addBindValue(QStringLiteral("B"));
         QVERIFY(q.exec());
         QVERIFY(q.next());

@@ -2,6 +2,7 @@
 #include "platform/hospital/patientsearch.h"
 #include "platform/hospital/searchdialog.h"
 #include "platform/hospital/searchlist.h"
+#include "platform/db/dialect.h"
 #include "tests/platform/hospital/searchfixture.h"
 #include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
@@ -113,6 +114,7 @@ private slots:
         QTest::newRow("digits first") << "10a" << "10A" << int(hospital::ListSearch::Mode::Code);
         QTest::newRow("nothing") << "   " << "" << int(hospital::ListSearch::Mode::All);
         QTest::newRow("ñ") << "peña" << "PEÑA" << int(hospital::ListSearch::Mode::Name);
+        QTest::newRow("decomposed ñ") << QStringLiteral("pen\u0303a") << "PEÑA" << int(hospital::ListSearch::Mode::Name);
     }
     void criteriaAreReadAsTheUserMeansThem()
     {
@@ -122,6 +124,64 @@ private slots:
         const QString n = hospital::ListSearch::normalise(typed);
         QCOMPARE(n, read);
         QCOMPARE(int(hospital::ListSearch::modeOf(n)), mode);
+    }
+
+    // Letters beyond ASCII in any case and either Unicode form, stored or
+    // typed; an ñ is no n.
+    void namesMatchInAnyCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        const QStringList pena = {"7002", "7003", "7004"};
+        QTest::newRow("ZUÑIGA") << "ZUÑIGA" << QStringList{"7001"};
+        QTest::newRow("zuñiga") << "zuñiga" << QStringList{"7001"};
+        QTest::newRow("start of it") << "zu" << QStringList{"7001"};
+        QTest::newRow("PEÑA") << "PEÑA" << pena;
+        QTest::newRow("peña") << "peña" << pena;
+        QTest::newRow("decomposed ñ typed") << QStringLiteral("pen\u0303a") << pena;
+        QTest::newRow("plain n") << "pena" << QStringList{"7005"};
+        QTest::newRow("plain ASCII") << "gomez" << QStringList{"7006"};
+    }
+    void namesMatchInAnyCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        const QList<QPair<QString, QString>> stored = {
+            {"7001", "Zuñiga"}, {"7002", "PEÑA"}, {"7003", "peña"}, {"7004", QStringLiteral("Pen\u0303a")},
+            {"7005", "Pena"},   {"7006", "Gomez"}};
+        for (const auto &[id, name] : stored)
+            m_c->execute(QStringLiteral("INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName) VALUES (?, ?, 'X')"),
+                         {id, name});
+        QStringList got = allPages(doctors(), typed, 50);
+        m_c->execute(QStringLiteral("DELETE FROM Build_File..tbCoDoctor WHERE DoctorID LIKE '700%'"));
+        got.sort();
+        QCOMPARE(got, found);
+    }
+
+    // The name searches find their rows through an index on the upper-cased
+    // name, not by reading every row.
+    void nameSearchesStayOnAnIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("patients") << "Patient_Data..tbMaster" << "ixMasterName";
+        QTest::newRow("doctors") << "Build_File..tbCoDoctor" << "ixCoDoctorName";
+    }
+    void nameSearchesStayOnAnIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        const auto [first, past] = db::dialect::prefixBounds(db::dialect::upperText(QStringLiteral("peña")));
+        const db::Recordset plan = m_c->query(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 t WHERE UPPER(t.LastName) >= ? AND UPPER(t.LastName) < ? "
+                           "ORDER BY UPPER(t.LastName), UPPER(t.FirstName)")
+                .arg(table),
+            {first, past});
+        QString steps;
+        for (int r = 0; r < plan.recordCount(); ++r)
+            steps += plan.textAt(r, 3) + QLatin1Char('\n');
+        QVERIFY2(steps.contains(QStringLiteral("USING INDEX %1").arg(index)), qPrintable(steps));
+        QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")), qPrintable(steps));
     }
 
     // Texts that look like SQL are only searched for.

@@ -3,9 +3,12 @@
 // Shared by the report tests: the fixture report files of tests/reports, the
 // tables they read, and what poppler's tools read back from a PDF.
 #include "platform/db/connection.h"
+#include "platform/reports/render.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -150,6 +153,55 @@ inline int pdfPageCount(const QString &pdf)
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// What a reader would find crowded on the laid-out pages: a text cut short
+// at the end of its box, or two texts of one line that run into each other
+// (closer than a millimetre). Measured as a preview on a screen draws them,
+// at 96 dots an inch, where small glyphs are wider than on paper.
+inline QStringList crowdedTexts(const reports::Document &document)
+{
+    constexpr double dpi = 96;
+    QImage reference(1, 1, QImage::Format_Mono);
+    reference.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    reference.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    struct Placed {
+        double left, right, top, bottom;
+        QString text;
+    };
+    QStringList out;
+    for (const reports::Page &page : document.pages) {
+        std::vector<Placed> placed;
+        for (const reports::PageItem &item : page.items) {
+            if (item.kind != reports::PageItem::Text || item.wrap || item.pageCount || item.text.trimmed().isEmpty())
+                continue;
+            const QFontMetricsF metrics(document.fonts.value(item.font), &reference);
+            const double width = metrics.horizontalAdvance(item.text) * 72 / dpi;
+            const QRectF &r = item.rect;
+            if (width > r.width() + 0.5) {
+                out << QStringLiteral("cut: ") + item.text;
+                continue;
+            }
+            double left = r.left();
+            if (item.align & Qt::AlignRight)
+                left = r.right() - width;
+            else if (item.align & Qt::AlignHCenter)
+                left = r.left() + (r.width() - width) / 2;
+            placed.push_back({left, left + width, r.top(), r.bottom(), item.text});
+        }
+        for (size_t i = 0; i < placed.size(); ++i) {
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const Placed &a = placed[i];
+                const Placed &b = placed[j];
+                if (std::min(a.bottom, b.bottom) - std::max(a.top, b.top) <= 0.5)
+                    continue; // not on one line
+                if (std::max(a.left, b.left) - std::min(a.right, b.right) < 2.8)
+                    out << QStringLiteral("touching: ") + a.text + QStringLiteral(" | ") + b.text;
+            }
+        }
+    }
+    out.removeDuplicates();
+    return out;
 }
 
 // Blanks squeezed, so that a check does not depend on column spacing.

@@ -181,7 +181,7 @@ private slots:
         Screen<LabEntry> s;
         layOutMembers(*s.grid);
         QVERIFY(s.show());
-        s.grid->setRow(1);
+        QVERIFY(s.grid->setRow(1));
         QTest::keyClick(s.grid, Qt::Key_Home);
         QCOMPARE(s.grid->Col(), 1);
         QTest::keyClicks(s.grid, QStringLiteral("1001"));
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(s.grid->Col(), 1);
         QCOMPARE(s.grid->TextMatrix(1, 1), QStringLiteral("1001"));
         QCOMPARE(s.grid->TextMatrix(1, 3), QStringLiteral("BL"));
-        s.grid->setRow(1);
+        QVERIFY(s.grid->setRow(1));
         QTest::keyClick(s.grid, Qt::Key_Right); // onto the name column
         QCOMPARE(s.grid->Col(), 2);
         QTest::keyClicks(s.grid, QStringLiteral("X"));
@@ -216,7 +216,7 @@ private slots:
             s.grid->setTextMatrix(s.grid->Row(), 2, QStringLiteral("CBC"));
         });
         QVERIFY(s.show());
-        s.grid->setRow(1);
+        QVERIFY(s.grid->setRow(1));
         QTest::keyClicks(s.grid, QStringLiteral("cbc"));
         QTest::keyClick(s.grid, Qt::Key_Return);
         QCOMPARE(seen, QStringList{QStringLiteral("cbc")});
@@ -245,7 +245,7 @@ private slots:
             }
         });
         QVERIFY(s.show());
-        s.grid->setRow(2);
+        QVERIFY(s.grid->setRow(2));
         QTest::keyClick(s.grid, Qt::Key_Home);
         if (typing)
             QTest::keyClicks(s.grid, QStringLiteral("77"));
@@ -275,11 +275,46 @@ private slots:
         int changes = 0;
         QObject::connect(s.grid, &LabEntry::RowColChange, s.grid, [&] { ++changes; });
         QVERIFY(s.show());
-        s.grid->setRow(3);
-        s.grid->setRow(3);
+        QVERIFY(s.grid->setRow(3));
+        QVERIFY(s.grid->setRow(3));
         QTest::keyClick(s.grid, Qt::Key_Down);
         QCOMPARE(changes, 2);
         QCOMPARE(s.grid->Row(), 4);
+    }
+
+    // The profile screen loads members row after row, making the next row
+    // current after each: a 25th member finds no row instead of taking the
+    // 24th, and the clerk's Down on the last row stays there.
+    void labEntryRefusesARowPastItsLast()
+    {
+        Screen<LabEntry> s;
+        layOutMembers(*s.grid);
+        QStringList loaded;
+        int refused = 0;
+        QVERIFY(s.grid->setRow(1));
+        for (int member = 1; member <= 25; ++member) {
+            if (refused > 0)
+                break;
+            const int row = s.grid->Row();
+            s.grid->setTextMatrix(row, 1, QStringLiteral("%1").arg(1000 + member));
+            loaded << s.grid->TextMatrix(row, 1);
+            if (!s.grid->setRow(row + 1))
+                ++refused;
+        }
+        QCOMPARE(loaded.size(), 24);
+        QCOMPARE(refused, 1);
+        QCOMPARE(s.grid->Row(), 24);
+        QCOMPARE(s.grid->TextMatrix(24, 1), QStringLiteral("1024"));
+        QCOMPARE(column(*s.grid, 1), loaded);
+        QVERIFY(!s.grid->setRow(-1));
+        QCOMPARE(s.grid->Row(), 24);
+
+        QVERIFY(s.show());
+        QTest::keyClick(s.grid, Qt::Key_Down);
+        QCOMPARE(s.grid->Row(), 24);
+        QTest::keyClick(s.grid, Qt::Key_Up);
+        QCOMPARE(s.grid->Row(), 23);
+        QCOMPARE(s.grid->Rows(), 25);
     }
 };
 
