@@ -13,6 +13,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqlite.h"
 #include "platform/db/value.h"
 #include "platform/hospital/passwords.h"
 
@@ -129,13 +130,46 @@ void postThroughProcedures(db::Connection &c, const Slip &s)
     t.commit();
 }
 
+// The statements of the raw postings, in this order.
+enum RawStatement { LabMaster, LogBook, Charge, Assessment, ReadSlip, WriteSlip, ReadAssessment, WriteAssessment,
+                    Begin, Commit, Rollback };
+const char *const kRawStatements[] = {kLabMaster,     kLogBook,         kCharge,           kAssessment,
+                                      kReadSlip,      kWriteSlip,       kReadAssessment,   kWriteAssessment,
+                                      "BEGIN IMMEDIATE", "COMMIT",      "ROLLBACK"};
+
+// What the raw postings share: both counters, then the four rows of each
+// line, in one transaction. A side runs a statement with its values and
+// takes a counter's next number.
+template <typename Side>
+void postRaw(Side &side, QList<Rows> &rows)
+{
+    side.run(Begin);
+    try {
+        const QString slip = slipNumber(side.counter(ReadSlip, WriteSlip));
+        const QString assessment = assessmentNumber(side.counter(ReadAssessment, WriteAssessment));
+        for (Rows &r : rows) {
+            r.labMaster[kLabMasterRef] = slip;
+            r.logBook[kLogBookRef] = slip;
+            r.charge[kChargeRef] = slip;
+            r.assessment[kAssessmentRef] = assessment;
+            side.run(LabMaster, r.labMaster);
+            side.run(LogBook, r.logBook);
+            side.run(Charge, r.charge);
+            side.run(Assessment, r.assessment);
+        }
+        side.run(Commit);
+    } catch (...) {
+        side.run(Rollback);
+        throw;
+    }
+}
+
 // (b) Raw QtSql, every statement prepared once.
 class QtSqlPosting {
 public:
     explicit QtSqlPosting(const QSqlDatabase &db)
     {
-        for (const char *sql : {kLabMaster, kLogBook, kCharge, kAssessment, kReadSlip, kWriteSlip, kReadAssessment,
-                                kWriteAssessment, "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"}) {
+        for (const char *sql : kRawStatements) {
             m_q.emplace_back(db);
             m_q.back().setForwardOnly(true);
             if (!m_q.back().prepare(QString::fromLatin1(sql)))
@@ -143,47 +177,26 @@ public:
         }
     }
 
-    void post(QList<Rows> &rows)
-    {
-        run(m_q[8]);
-        try {
-            const qint64 slip = counter(m_q[4], m_q[5]);
-            const qint64 assessment = counter(m_q[6], m_q[7]);
-            const QString slipText = slipNumber(slip);
-            const QString assessmentText = assessmentNumber(assessment);
-            for (Rows &r : rows) {
-                r.labMaster[kLabMasterRef] = slipText;
-                r.logBook[kLogBookRef] = slipText;
-                r.charge[kChargeRef] = slipText;
-                r.assessment[kAssessmentRef] = assessmentText;
-                run(m_q[0], r.labMaster);
-                run(m_q[1], r.logBook);
-                run(m_q[2], r.charge);
-                run(m_q[3], r.assessment);
-            }
-            run(m_q[9]);
-        } catch (...) {
-            run(m_q[10]);
-            throw;
-        }
-    }
+    void post(QList<Rows> &rows) { postRaw(*this, rows); }
 
-private:
-    static void run(QSqlQuery &q, const QVariantList &values = {})
+    void run(int statement, const QVariantList &values = {})
     {
+        QSqlQuery &q = m_q[statement];
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (!q.exec())
             throw std::runtime_error(q.lastError().text().toStdString());
     }
-    static qint64 counter(QSqlQuery &read, QSqlQuery &write)
+    qint64 counter(int read, int write)
     {
         run(read);
-        const qint64 next = read.next() ? read.value(0).toLongLong() + 1 : 1;
-        read.finish();
+        const qint64 next = m_q[read].next() ? m_q[read].value(0).toLongLong() + 1 : 1;
+        m_q[read].finish();
         run(write, {next});
         return next;
     }
+
+private:
     std::vector<QSqlQuery> m_q;
 };
 
@@ -195,14 +208,14 @@ public:
         check(sqlite3_open_v2(QDir(folder).filePath(QStringLiteral("master.db")).toUtf8().constData(), &m_db,
                               SQLITE_OPEN_READWRITE, nullptr));
         sqlite3_busy_timeout(m_db, 15000);
+        db::sqlite::addCaseFunctions(m_db); // the name indexes use them
         for (const QString &name : db::hospitalDatabases())
             exec(QStringLiteral("ATTACH DATABASE '%1' AS %2")
                      .arg(QDir(folder).filePath(name + QStringLiteral(".db")), name)
                      .toUtf8()
                      .constData());
         exec("PRAGMA foreign_keys = ON");
-        for (const char *sql : {kLabMaster, kLogBook, kCharge, kAssessment, kReadSlip, kWriteSlip, kReadAssessment,
-                                kWriteAssessment, "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"}) {
+        for (const char *sql : kRawStatements) {
             sqlite3_stmt *s = nullptr;
             check(sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr));
             m_s.push_back(s);
@@ -219,29 +232,19 @@ public:
 
     void exec(const char *sql) { check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr)); }
 
-    void post(QList<Rows> &rows)
+    void post(QList<Rows> &rows) { postRaw(*this, rows); }
+
+    void run(int statement, const QVariantList &values = {})
     {
-        step(m_s[8]);
-        try {
-            const qint64 slip = counter(m_s[4], m_s[5]);
-            const qint64 assessment = counter(m_s[6], m_s[7]);
-            const QString slipText = slipNumber(slip);
-            const QString assessmentText = assessmentNumber(assessment);
-            for (Rows &r : rows) {
-                r.labMaster[kLabMasterRef] = slipText;
-                r.logBook[kLogBookRef] = slipText;
-                r.charge[kChargeRef] = slipText;
-                r.assessment[kAssessmentRef] = assessmentText;
-                step(m_s[0], r.labMaster);
-                step(m_s[1], r.logBook);
-                step(m_s[2], r.charge);
-                step(m_s[3], r.assessment);
-            }
-            step(m_s[9]);
-        } catch (...) {
-            step(m_s[10]);
-            throw;
-        }
+        step(m_s[statement], values);
+        sqlite3_reset(m_s[statement]);
+    }
+    qint64 counter(int read, int write)
+    {
+        const qint64 next = (step(m_s[read]) == SQLITE_ROW ? sqlite3_column_int64(m_s[read], 0) : 0) + 1;
+        sqlite3_reset(m_s[read]);
+        run(write, {next});
+        return next;
     }
 
 private:
@@ -281,14 +284,6 @@ private:
             check(rc);
         }
         return rc;
-    }
-    qint64 counter(sqlite3_stmt *read, sqlite3_stmt *write)
-    {
-        const qint64 next = (step(read) == SQLITE_ROW ? sqlite3_column_int64(read, 0) : 0) + 1;
-        sqlite3_reset(read);
-        step(write, {next});
-        sqlite3_reset(write);
-        return next;
     }
 
     sqlite3 *m_db = nullptr;

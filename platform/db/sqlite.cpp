@@ -118,11 +118,8 @@ void LockWait::finished()
         g_hook(false);
 }
 
-void prepare(const QSqlDatabase &db, LockWait *wait)
+void addCaseFunctions(sqlite3 *h)
 {
-    sqlite3 *h = handle(db);
-    if (!h)
-        throw DbError(QStringLiteral("The embedded database gave no handle to prepare."));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function_v2(h, "lab_upper", 1, flags, nullptr, caseFunction<true>, nullptr, nullptr, nullptr)
             != SQLITE_OK
@@ -130,6 +127,14 @@ void prepare(const QSqlDatabase &db, LockWait *wait)
                                       nullptr)
             != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+void prepare(const QSqlDatabase &db, LockWait *wait)
+{
+    sqlite3 *h = handle(db);
+    if (!h)
+        throw DbError(QStringLiteral("The embedded database gave no handle to prepare."));
+    addCaseFunctions(h);
     if (wait)
         sqlite3_busy_handler(h, busyHandler, wait);
 }

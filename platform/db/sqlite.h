@@ -34,6 +34,10 @@ struct LockWait {
 // reached safely); null otherwise.
 sqlite3 *handle(const QSqlDatabase &db);
 
+// Gives a SQLite connection lab_upper() and lab_lower(), as prepare() does:
+// for a connection opened without QtSql. Throws DbError.
+void addCaseFunctions(sqlite3 *handle);
+
 // Gives an open SQLite connection the application's functions lab_upper()
 // and lab_lower() (dialect::upperText and its lower-case twin) and the lock
 // wait (null wait: the plain busy timeout of the connection). Throws DbError.
