@@ -496,9 +496,9 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--verify") == 0)
             return verify();
 
-    bench::Arguments args(argc, argv, 8);
+    bench::Arguments args(argc, argv, 12);
     benchmark::Initialize(&args.argc(), args.argv());
-    const auto timed = [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond)->MinTime(0.3); };
+    const auto timed = [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond)->MinTime(0.2); };
     for (const bool sync : {true, false}) {
         const std::string mode = sync ? "/sync" : "/no-sync";
         timed(benchmark::RegisterBenchmark(("Slip/procedures" + mode).c_str(), BM_Procedures, sync));

@@ -227,9 +227,14 @@ const Connection::Translation &Connection::translation(const QString &sql)
 
 StatementCache::Lease Connection::run(const QString &sql, const QVariantList &args)
 {
-    QSqlDatabase db = handle();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("The connection is closed."), sql);
+    // SQLite's own statements need no QtSql handle: the cache lets go of
+    // SQLite's connection when this one closes.
+    QSqlDatabase db;
+    if (!m_statements.usesSqlite()) {
+        db = handle();
+        if (!db.isOpen())
+            throw DbError(QStringLiteral("The connection is closed."), sql);
+    }
     const Translation &t = translation(sql);
     const dialect::Preparing how = args.isEmpty() ? t.withoutArgs : t.withArgs;
     // SQLite prepares with the schema it last saw and finds out about a
