@@ -5,14 +5,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/grids/flexgrid.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/typing.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +23,6 @@
 namespace core {
 
 namespace {
-constexpr int twips(int t) { return t / 15; }
 
 QLabel *whiteLabel(const QString &text, QWidget *parent)
 {
@@ -30,15 +31,12 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
     return l;
 }
 
-bool isEnter(QKeyEvent *key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 } // namespace
 
-frmAddLabUser::frmAddLabUser(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+frmAddLabUser::frmAddLabUser(QWidget *parent) : ui::Screen(parent, ui::WindowKind::FixedNoControlBox)
 {
-    setObjectName(QStringLiteral("frmAddLabUser"));
     setWindowTitle(QStringLiteral("Add/Edit Laboratory User"));
-    setStyleSheet(QStringLiteral("QDialog#frmAddLabUser { background: rgb(34, 137, 181); }"));
+    setStyleSheet(QStringLiteral("core--frmAddLabUser { background: rgb(34, 137, 181); }"));
     resize(640, 520);
 
     auto *layout = new QVBoxLayout(this);
@@ -54,7 +52,6 @@ frmAddLabUser::frmAddLabUser(QWidget *parent)
     auto *edit = new QGridLayout(Frame2);
     txtEmployeeCode = new QLineEdit(Frame2);
     txtEmployeeCode->setObjectName(QStringLiteral("txtEmployeeCode"));
-    UpperCaseTyping(txtEmployeeCode);
     txtEmployeeName = new QLineEdit(Frame2);
     txtEmployeeName->setObjectName(QStringLiteral("txtEmployeeName"));
     txtEmployeeName->setReadOnly(true);
@@ -124,10 +121,13 @@ frmAddLabUser::frmAddLabUser(QWidget *parent)
     gridSearch->setFixedCols(0);
     gridSearch->hide();
 
-    for (QWidget *w : {static_cast<QWidget *>(txtEmployeeCode), static_cast<QWidget *>(txtRightscode),
-                       static_cast<QWidget *>(txtTimestart), static_cast<QWidget *>(txtTimeExpire),
-                       static_cast<QWidget *>(gridSearch)})
-        w->installEventFilter(this);
+    ui::typing(txtEmployeeCode)
+        .onKeyPress([](int &KeyAscii) { UpperCaseKey(KeyAscii); })
+        .onEnter([this] { txtEmployeeCode_Enter(); });
+    ui::typing(txtRightscode).onEnter([this] { txtRightscode_Enter(); });
+    ui::typing(txtTimestart).onEnter([this] { txtTimeExpire->setFocus(); });
+    ui::typing(txtTimeExpire).onEnter([this] { cmdSave->setFocus(); });
+    ui::typing(gridSearch).onEnter([this] { gridSearch_Pick(); });
 
     connect(txtEmployeeCode, &QLineEdit::textChanged, this, &frmAddLabUser::txtEmployeeCode_Change);
     connect(txtEmployeeName, &QLineEdit::textChanged, this,
@@ -154,10 +154,21 @@ bool frmAddLabUser::IsLastName(const QString &text)
 
 void frmAddLabUser::Form_Load()
 {
+    {
+        const QSignalBlocker quiet(txtEmployeeCode);
+        txtEmployeeCode->clear();
+    }
+    for (QLineEdit *box : {txtEmployeeName, txtRightscode, txtRights, txtTimestart, txtTimeExpire})
+        box->clear();
+    chkActive->setChecked(false);
+    cmdSave->setEnabled(false);
+    gridSearch->hide();
+    setFramesEnabled(true);
+    m_users.close();
     try {
         m_users = session().LabConnection->call(QStringLiteral("Lab_GetLabUsers"), {QStringLiteral("0"), QString()});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("The laboratory users cannot be read: ") + e.providerText());
+        ui::showDbError(e, QStringLiteral("The laboratory users cannot be read: "));
     }
     listUsers();
     gridSearch->setColWidth(0, 1000);
@@ -252,7 +263,7 @@ bool frmAddLabUser::lookUpRights()
         txtRights->setText(rs.text(QStringLiteral("Rights")));
         return true;
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("The rights code cannot be read: ") + e.providerText());
+        ui::showDbError(e, QStringLiteral("The rights code cannot be read: "));
         return false;
     }
 }
@@ -268,8 +279,7 @@ void frmAddLabUser::txtEmployeeCode_Enter()
 {
     const QString text = txtEmployeeCode->text();
     if (IsLastName(text)) {
-        gridSearch->move(twips(2670), twips(840));
-        gridSearch->resize(twips(6000), twips(3000));
+        gridSearch->setGeometry(ui::twipsRect(2670, 840, 6000, 3000));
         setFramesEnabled(false);
         gridSearch->show();
         gridSearch->raise();
@@ -283,7 +293,7 @@ void frmAddLabUser::txtEmployeeCode_Enter()
                 gridSearch->setRow(1);
             }
         } catch (const db::DbError &e) {
-            ui::critical(QStringLiteral("The employees cannot be searched: ") + e.providerText());
+            ui::showDbError(e, QStringLiteral("The employees cannot be searched: "));
         }
         gridSearch->setFocus();
         return;
@@ -299,7 +309,7 @@ void frmAddLabUser::txtEmployeeCode_Enter()
         txtEmployeeName->setText(name);
         txtRightscode->setFocus();
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("The employee cannot be read: ") + e.providerText());
+        ui::showDbError(e, QStringLiteral("The employee cannot be read: "));
     }
 }
 
@@ -368,7 +378,7 @@ void frmAddLabUser::cmdSave_Click()
         changed = r.isEmpty() ? 0 : int(r.number(QStringLiteral("RowsAffected")));
         m_users.requery();
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to save the laboratory user: ") + e.providerText(), QStringLiteral("Save Error"));
+        ui::showDbError(e, QStringLiteral("Unable to save the laboratory user: "), QStringLiteral("Save Error"));
         return;
     }
     listUsers();
@@ -394,31 +404,5 @@ void frmAddLabUser::cmdClose_Click()
 }
 
 void frmAddLabUser::reject() { cmdClose_Click(); }
-
-bool frmAddLabUser::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == txtEmployeeCode) {
-        if (isEnter(key)) {
-            txtEmployeeCode_Enter();
-            return true;
-        }
-    } else if (watched == txtRightscode && isEnter(key)) {
-        txtRightscode_Enter();
-        return true;
-    } else if (watched == txtTimestart && isEnter(key)) {
-        txtTimeExpire->setFocus();
-        return true;
-    } else if (watched == txtTimeExpire && isEnter(key)) {
-        cmdSave->setFocus();
-        return true;
-    } else if (watched == gridSearch && isEnter(key)) {
-        gridSearch_Pick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 } // namespace core

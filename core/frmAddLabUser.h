@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
-
-#include <QDialog>
+#include "platform/ui/screen.h"
 
 class QCheckBox;
 class QFrame;
@@ -18,12 +17,13 @@ namespace core {
 
 // Which employees work in the laboratory module, with which rights code,
 // active or not, and, for a code with a time window, when the right holds.
-class frmAddLabUser : public QDialog {
+class frmAddLabUser : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmAddLabUser(QWidget *parent = nullptr);
 
-    Q_INVOKABLE void Form_Load();
+    // Every showing starts with empty boxes and the list read afresh.
+    void Form_Load() override;
     // True when no character of the text is a digit: a name, not a code.
     static bool IsLastName(const QString &text);
 
@@ -53,7 +53,6 @@ public:
     ui::FlexGrid *gridSearch;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "core/frmDailyReport.h"
 
 #include "core/reportprompts.h"
+#include "platform/ui/twips.h"
 #include "platform/dates/dates.h"
 
 #include <QDateEdit>
@@ -9,17 +10,12 @@
 
 namespace core {
 
-namespace {
-constexpr int twips(int t) { return t / 15; }
-QRect tw(int left, int top, int width, int height) { return QRect(twips(left), twips(top), twips(width), twips(height)); }
-} // namespace
+using ui::twipsRect;
 
-frmDailyReport::frmDailyReport(QWidget *parent) : QDialog(parent)
+frmDailyReport::frmDailyReport(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
 {
-    setObjectName(QStringLiteral("frmDailyReport"));
     setWindowTitle(QStringLiteral("Daily Transactions Report"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips(4800), twips(4560));
+    setFixedSize(ui::twipsSize(4800, 4560));
 
     lblHeading = new QLabel(QStringLiteral("Report Options"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
@@ -28,13 +24,13 @@ frmDailyReport::frmDailyReport(QWidget *parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() + 3);
     lblHeading->setFont(big);
     lblHeading->setAlignment(Qt::AlignCenter);
-    lblHeading->setGeometry(tw(150, 150, 4500, 450));
+    lblHeading->setGeometry(twipsRect(150, 150, 4500, 450));
 
     dtpReportDate = new QDateEdit(this);
     dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
     dtpReportDate->setCalendarPopup(true);
     dtpReportDate->setDisplayFormat(dates::workstationFormat());
-    dtpReportDate->setGeometry(tw(1200, 750, 2400, 390));
+    dtpReportDate->setGeometry(twipsRect(1200, 750, 2400, 390));
 
     const char *captions[] = {"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"};
     for (int i = 0; i < 5; ++i) {
@@ -43,12 +39,18 @@ frmDailyReport::frmDailyReport(QWidget *parent) : QDialog(parent)
         cmdOptions[i]->setAutoDefault(false);
         connect(cmdOptions[i], &QPushButton::clicked, this, [this, i]() { cmdOptions_Click(i); });
     }
-    cmdOptions[0]->setGeometry(tw(300, 1350, 2025, 900));
-    cmdOptions[1]->setGeometry(tw(2475, 1350, 2025, 900));
-    cmdOptions[2]->setGeometry(tw(300, 2400, 2025, 900));
-    cmdOptions[3]->setGeometry(tw(2475, 2400, 2025, 900));
-    cmdOptions[4]->setGeometry(tw(1650, 3600, 1500, 600));
+    setCancelButton(cmdOptions[4]);
+    cmdOptions[0]->setGeometry(twipsRect(300, 1350, 2025, 900));
+    cmdOptions[1]->setGeometry(twipsRect(2475, 1350, 2025, 900));
+    cmdOptions[2]->setGeometry(twipsRect(300, 2400, 2025, 900));
+    cmdOptions[3]->setGeometry(twipsRect(2475, 2400, 2025, 900));
+    cmdOptions[4]->setGeometry(twipsRect(1650, 3600, 1500, 600));
+    dtpReportDate->setDate(QDate::currentDate());
+}
 
+void frmDailyReport::Form_Load()
+{
+    m_answered = false;
     dtpReportDate->setDate(QDate::currentDate());
 }
 

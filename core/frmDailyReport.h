@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/screen.h"
+
+#include <array>
 
 class QDateEdit;
 class QLabel;
@@ -13,15 +15,18 @@ namespace core {
 // DailyReportTypeIndex and its heading into DailyReportTypeCaption, and
 // closes; Exit (also Escape and the close box) writes "CANCEL" into
 // ReportDateFrom and "4" into DailyReportTypeIndex. No properties.
-class frmDailyReport : public QDialog {
+class frmDailyReport : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmDailyReport(QWidget *parent = nullptr);
 
+    // Today's date, no answer given yet.
+    void Form_Load() override;
+
     QLabel *lblHeading;
     QDateEdit *dtpReportDate;
     // 0 in-patients, 1 out-patients, 2 cash patients, 3 all patients, 4 Exit.
-    QPushButton *cmdOptions[5];
+    std::array<QPushButton *, 5> cmdOptions{};
 
     void cmdOptions_Click(int index);
 

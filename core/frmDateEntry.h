@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/screen.h"
+
 #include <QString>
+
+#include <array>
 
 class QComboBox;
 class QDateEdit;
@@ -28,12 +31,17 @@ namespace core {
 //     "DateTimeRange"          start and end date with their times
 // OK writes what the arrangement shows (see cmdDate_Click); Cancel, Escape
 // and the close box all write "CANCEL" into ReportDateFrom and nothing else.
-class frmDateEntry : public QDialog {
+// Every use starts from the initial layout, with the caller's title and
+// arrangement, and from the values that loading sets; closing drops both.
+class frmDateEntry : public ui::Screen {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title WRITE setTitle)
     Q_PROPERTY(QString Arrangement READ Arrangement WRITE setArrangement)
 public:
     explicit frmDateEntry(QWidget *parent = nullptr);
+
+    void Form_Load() override;
+    void Form_Unload(bool &Cancel) override;
 
     QString Title() const;
     void setTitle(const QString &title);
@@ -53,8 +61,8 @@ public:
     QDateEdit *dtYear;
     QComboBox *cboDivision;
     QComboBox *cboSemester;
-    QLabel *lblEntry[6];
-    QPushButton *cmdDate[2];
+    std::array<QLabel *, 6> lblEntry{};
+    std::array<QPushButton *, 2> cmdDate{};
 
     // Index 0 is OK, 1 Cancel.
     void cmdDate_Click(int index);
@@ -63,6 +71,9 @@ public slots:
     void reject() override;
 
 private:
+    // The initial layout, then the arrangement's changes.
+    void arrange();
+
     QString m_arrangement = QStringLiteral("DateRange");
     bool m_answered = false;
 };

@@ -1,14 +1,14 @@
 #include "core/frmInPatientCensus.h"
 
 #include "core/reportengine.h"
-#include "core/screenhelpers.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/typing.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,14 +23,6 @@ namespace core {
 
 namespace {
 
-Qt::WindowFlags fixedDialog()
-{
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-        | Qt::MSWindowsFixedSizeDialogHint;
-}
-
-bool askToExit() { return ui::askYesNo(QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Message")); }
-
 // The separator of the workstation's short dates; "/" when its short date
 // has none of the usual ones.
 QString dateSeparator()
@@ -44,10 +36,10 @@ QString dateSeparator()
 
 } // namespace
 
-frmInPatientCensus::frmInPatientCensus(QWidget *parent) : QDialog(parent, fixedDialog())
+frmInPatientCensus::frmInPatientCensus(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
 {
-    setObjectName(QStringLiteral("frmInPatientCensus"));
     setWindowTitle(QStringLiteral("In-Patient Census"));
+    setExitQuestion();
     auto *layout = new QVBoxLayout(this);
     auto *report = new QGroupBox(QStringLiteral("Report"), this);
     auto *options = new QVBoxLayout(report);
@@ -73,6 +65,8 @@ frmInPatientCensus::frmInPatientCensus(QWidget *parent) : QDialog(parent, fixedD
     setFixedSize(sizeHint().expandedTo(QSize(300, 150)));
 }
 
+void frmInPatientCensus::Form_Load() { optByStation->setChecked(true); }
+
 QString frmInPatientCensus::censusDate(const QDate &day)
 {
     const QString sep = dateSeparator();
@@ -96,7 +90,7 @@ void frmInPatientCensus::cmdDate_Click(int index)
         ui::Hourglass wait;
         session().LabConnection->call(procedure, {date, QString()});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("The census cannot be prepared: ") + e.providerText(), QStringLiteral("In-Patient Census"));
+        ui::showDbError(e, QStringLiteral("The census cannot be prepared: "), QStringLiteral("In-Patient Census"));
         return;
     }
     PrepareReport(ReportPath(file), QStringLiteral("Patient_Data"), {date});
@@ -104,25 +98,15 @@ void frmInPatientCensus::cmdDate_Click(int index)
     close();
 }
 
-void frmInPatientCensus::closeEvent(QCloseEvent *event)
+frmVerification::frmVerification(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
 {
-    if (askToExit())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void frmInPatientCensus::reject() { close(); }
-
-frmVerification::frmVerification(QWidget *parent) : QDialog(parent, fixedDialog())
-{
-    setObjectName(QStringLiteral("frmVerification"));
     setWindowTitle(QStringLiteral("Cost Center Number Verification"));
+    setExitQuestion();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Enter Document No."), this));
     txtDocNumber = new QLineEdit(this);
     txtDocNumber->setObjectName(QStringLiteral("txtDocNumber"));
-    UpperCaseTyping(txtDocNumber);
+    ui::typing(txtDocNumber).upperCase();
     layout->addWidget(txtDocNumber);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -137,6 +121,8 @@ frmVerification::frmVerification(QWidget *parent) : QDialog(parent, fixedDialog(
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(320, 120)));
 }
+
+void frmVerification::Form_Load() { txtDocNumber->clear(); }
 
 void frmVerification::cmdView_Click(int index)
 {
@@ -153,7 +139,7 @@ void frmVerification::cmdView_Click(int index)
             known = !rs.isEmpty();
             rs.close();
         } catch (const db::DbError &e) {
-            ui::critical(QStringLiteral("The document cannot be checked: ") + e.providerText(), QStringLiteral("Cost Center Slip"));
+            ui::showDbError(e, QStringLiteral("The document cannot be checked: "), QStringLiteral("Cost Center Slip"));
             return;
         }
     }
@@ -166,15 +152,5 @@ void frmVerification::cmdView_Click(int index)
                   {document, s.HospitalTitle, s.HospitalAddress});
     ShowReport(false, QStringLiteral("Cost Center Nuber"), false);
 }
-
-void frmVerification::closeEvent(QCloseEvent *event)
-{
-    if (askToExit())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void frmVerification::reject() { close(); }
 
 } // namespace core

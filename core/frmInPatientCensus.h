@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/screen.h"
 
 #include <array>
 
@@ -12,10 +12,13 @@ namespace core {
 
 // The in-patient census of today, by station or by name, previewed. The one
 // working screen that the main window opens modeless.
-class frmInPatientCensus : public QDialog {
+class frmInPatientCensus : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmInPatientCensus(QWidget *parent = nullptr);
+
+    // Every showing starts by station.
+    void Form_Load() override;
 
     void cmdDate_Click(int index);
     // Today as the census procedures take it: "yyyy/mm/dd" with the
@@ -25,26 +28,21 @@ public:
     QRadioButton *optByStation;
     QRadioButton *optByName;
     std::array<QPushButton *, 2> cmdDate{};
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 };
 
 // Checks a laboratory document number and previews its cost-centre slip.
-class frmVerification : public QDialog {
+class frmVerification : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmVerification(QWidget *parent = nullptr);
+
+    // Every showing starts with an empty number.
+    void Form_Load() override;
 
     void cmdView_Click(int index);
 
     QLineEdit *txtDocNumber;
     std::array<QPushButton *, 2> cmdView{};
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 };
 
 } // namespace core

@@ -7,8 +7,10 @@
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 #include "platform/settings/workstation.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +34,7 @@ namespace core {
 
 namespace {
 
-constexpr int twips(int t) { return t / 15; }
+using ui::twipsToPixels;
 
 frmLABMain *g_current = nullptr;
 
@@ -167,12 +169,12 @@ const QList<SidePanelItem> &sidePanelItems(int group)
     return groups[qBound(0, group, frmLABMain::GroupCount - 1)];
 }
 
-frmLABMain::frmLABMain(QWidget *parent) : QMainWindow(parent)
+frmLABMain::frmLABMain(QWidget *parent) : ui::MainScreen(parent)
 {
     g_current = this;
-    setObjectName(QStringLiteral("frmLABMain"));
     setWindowTitle(QStringLiteral("LABORATORY Department"));
     setMinimumSize(900, 620);
+    setExitQuestion();
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainArea"));
@@ -313,7 +315,7 @@ void frmLABMain::buildSidePanel()
 {
     picMainMenu = new QWidget(centralWidget());
     picMainMenu->setObjectName(QStringLiteral("picMainMenu"));
-    picMainMenu->setFixedWidth(twips(3195));
+    picMainMenu->setFixedWidth(twipsToPixels(3195));
     picMainMenu->setAutoFillBackground(true);
     picMainMenu->setStyleSheet(QStringLiteral("QWidget#picMainMenu { background: qlineargradient(x1:0, y1:0, x2:1, "
                                               "y2:0, stop:0 #e8eef6, stop:1 #c9d8ea); border-right: 1px solid #8aa; }"));
@@ -321,7 +323,7 @@ void frmLABMain::buildSidePanel()
         auto *b = new QPushButton(QString::fromLatin1(groupCaptions[g]), picMainMenu);
         b->setObjectName(QStringLiteral("cmdMainMenu_%1").arg(g));
         b->setFont(QFont(QStringLiteral("Arial"), 8));
-        b->setFixedSize(twips(3135), twips(300));
+        b->setFixedSize(twipsToPixels(3135), twipsToPixels(300));
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, g] { cmdMainMenu_Click(g); });
         cmdMainMenu[g] = b;
@@ -337,14 +339,14 @@ void frmLABMain::buildSidePanel()
         l->setAttribute(Qt::WA_Hover);
         l->setMouseTracking(true);
         l->setWordWrap(true);
-        l->setGeometry(twips(210), 0, twips(2865), twips(405));
+        l->setGeometry(twipsToPixels(210), 0, twipsToPixels(2865), twipsToPixels(405));
         l->installEventFilter(this);
         l->hide();
         lblSubMenus[i] = l;
     }
     shpHighlight = new QLabel(picMainMenu);
     shpHighlight->setObjectName(QStringLiteral("shpHighlight"));
-    shpHighlight->setGeometry(0, 0, twips(255), twips(225));
+    shpHighlight->setGeometry(0, 0, twipsToPixels(255), twipsToPixels(225));
     shpHighlight->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(shpHighlight->size()));
 }
 
@@ -705,7 +707,7 @@ void frmLABMain::arrangeGroupButtons(int group)
     const int h = cmdMainMenu[GroupCount - 1]->height();
     for (int i = 0; i <= group; ++i)
         cmdMainMenu[i]->move(0, i * h);
-    int top = picMainMenu->height() - twips(60) - h;
+    int top = picMainMenu->height() - twipsToPixels(60) - h;
     for (int i = GroupCount - 1; i > group; --i) {
         cmdMainMenu[i]->move(0, top);
         top -= h;
@@ -721,7 +723,7 @@ void frmLABMain::fillSidePanel(int group)
     // Items stand 450 twips apart. A caption that wraps in this font takes
     // more than its 405 twips: it pushes the items below down by its extra
     // lines, so that every item keeps the same space to its neighbours.
-    int top = cmdMainMenu[group]->y() + twips(600);
+    int top = cmdMainMenu[group]->y() + twipsToPixels(600);
     for (int i = 0; i < LabelCount; ++i) {
         QLabel *l = lblSubMenus[i];
         if (i < items.size()) {
@@ -734,8 +736,8 @@ void frmLABMain::fillSidePanel(int group)
             const int line = l->fontMetrics().lineSpacing();
             const int lines = qMax(1, qRound(double(l->heightForWidth(first->width())) / line));
             const int extra = (lines - 1) * line;
-            l->setGeometry(first->x(), top, first->width(), twips(405) + extra);
-            top += twips(450) + extra;
+            l->setGeometry(first->x(), top, first->width(), twipsToPixels(405) + extra);
+            top += twipsToPixels(450) + extra;
             l->setVisible(true);
         } else {
             l->move(l->x(), 0);
@@ -845,8 +847,7 @@ void frmLABMain::OpenResultVerification()
         entries = s.LabConnection->call(QStringLiteral("Lab_ResultEntryDLL_Verification"),
                                         {prompt.ReportDateFrom, prompt.ReportDateTo, s.CurrentSectionCode});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to read the result entries: ") + e.providerText(),
-                     QStringLiteral("Results Verification"));
+        ui::showDbError(e, QStringLiteral("Unable to read the result entries: "), QStringLiteral("Results Verification"));
         return;
     }
     if (entries.isEmpty())
@@ -872,8 +873,7 @@ void frmLABMain::ShowPendingRequests()
         m_pending = s.LabConnection->call(QStringLiteral("LAB_Get_NursingRequests"),
                                           {m_bloodBank ? QStringLiteral("2") : QStringLiteral("1"), QString()});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to read the nursing requests: ") + e.providerText(),
-                     QStringLiteral("Nursing Communication"));
+        ui::showDbError(e, QStringLiteral("Unable to read the nursing requests: "), QStringLiteral("Nursing Communication"));
         return;
     }
     if (m_pending.isEmpty()) {
@@ -1010,21 +1010,16 @@ void frmLABMain::btnNotice_Click()
     tmrNotice_Timer();
 }
 
-void frmLABMain::closeEvent(QCloseEvent *event)
+void frmLABMain::Form_Unload(bool &Cancel)
 {
-    if (!ui::askYesNo(QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Message"))) {
-        event->ignore();
-        return;
-    }
     tmrComm->stop();
     tmrNotice->stop();
-    event->accept();
     EndApplication();
 }
 
 void frmLABMain::resizeEvent(QResizeEvent *event)
 {
-    QMainWindow::resizeEvent(event);
+    ui::MainScreen::resizeEvent(event);
     layoutArea();
 }
 
@@ -1056,7 +1051,7 @@ bool frmLABMain::eventFilter(QObject *watched, QEvent *event)
             DispatchMenuItem(i);
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return ui::MainScreen::eventFilter(watched, event);
 }
 
 bool frmLABMain::event(QEvent *event)
@@ -1068,12 +1063,12 @@ bool frmLABMain::event(QEvent *event)
         Form_Activate();
         return true;
     }
-    return QMainWindow::event(event);
+    return ui::MainScreen::event(event);
 }
 
 void frmLABMain::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
+    ui::MainScreen::showEvent(event);
     if (!m_activatedOnce) {
         m_activatedOnce = true;
         activateWindow();
@@ -1085,7 +1080,7 @@ void frmLABMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         tmrIdle->stop();
-    QMainWindow::changeEvent(event);
+    ui::MainScreen::changeEvent(event);
 }
 
 } // namespace core

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/screenhost.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QMainWindow>
 
 #include <array>
 #include <functional>
@@ -25,7 +25,7 @@ namespace core {
 // menu bar, each item dispatched after a test of the user's right letters;
 // the lock, the polls for nursing requests and discharge notices, and the
 // exit question.
-class frmLABMain : public QMainWindow {
+class frmLABMain : public ui::MainScreen {
     Q_OBJECT
 public:
     explicit frmLABMain(QWidget *parent = nullptr);
@@ -38,7 +38,9 @@ public:
     static constexpr int GroupCount = 5;
     static constexpr int LabelCount = 21;
 
-    Q_INVOKABLE void Form_Load();
+    void Form_Load() override;
+    // Closing asks the exit question; Yes ends the application.
+    void Form_Unload(bool &Cancel) override;
     // Activation: after load, and each time a screen opened from here closes
     // (the lock screen too), once; never on a mere window-system activation.
     void Form_Activate();
@@ -110,7 +112,6 @@ public:
     static const QString PendingMessage;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;

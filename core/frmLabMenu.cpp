@@ -5,11 +5,13 @@
 #include "core/session.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/typing.h"
 
 #include "platform/ui/grids/flexgrid.h"
-#include "platform/ui/grids/twips.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,22 +21,24 @@
 
 namespace core {
 
-namespace {
-constexpr int twips(int t) { return t / 15; }
-}
-
-frmLabMenu::frmLabMenu(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+frmLabMenu::frmLabMenu(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Borderless)
 {
-    setObjectName(QStringLiteral("frmLabMenu"));
     setWindowTitle(QStringLiteral("Laboratory Sections"));
-    setFixedSize(twips(6450), twips(4260));
+    setFixedSize(ui::twipsSize(6450, 4260));
     setFocusPolicy(Qt::ClickFocus);
 
     grdLabSections = new ui::FlexGrid(this);
     grdLabSections->setObjectName(QStringLiteral("grdLabSections"));
     grdLabSections->setFixedCols(0);
-    grdLabSections->setGeometry((width() - twips(4095)) / 2, (height() - twips(2955)) / 2 + 16, twips(4095), twips(2955));
-    grdLabSections->installEventFilter(this);
+    const QSize grid = ui::twipsSize(4095, 2955);
+    grdLabSections->setGeometry((width() - grid.width()) / 2, (height() - grid.height()) / 2 + 16, grid.width(),
+                                grid.height());
+    ui::typing(grdLabSections)
+        .onKeyDown([](int &KeyCode, int) {
+            if (KeyCode == ui::keys::Escape)
+                KeyCode = 0; // Esc in the grid does nothing
+        })
+        .onEnter([this] { grdLabSections_Choose(); });
     connect(grdLabSections, &ui::FlexGrid::DblClick, this, &frmLabMenu::grdLabSections_Choose);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -60,8 +64,7 @@ void frmLabMenu::Form_Load()
     try {
         rs = session().LabConnection->call(QStringLiteral("Lab_GetUserRights"), {session().UserStationCode});
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to read the sections of this station: ") + e.providerText(),
-                     QStringLiteral("Laboratory Sections"));
+        ui::showDbError(e, QStringLiteral("Unable to read the sections of this station: "), QStringLiteral("Laboratory Sections"));
     }
     if (rs.isOpen() && !rs.isEmpty()) {
         grdLabSections->setDataSource(rs);
@@ -77,7 +80,7 @@ void frmLabMenu::Form_Load()
     const int names = ui::twipsToPixels(FitColumn(*grdLabSections, 1, 3000));
     const int needed = ui::twipsToPixels(grdLabSections->ColWidth(0)) + names + 2 * grdLabSections->frameWidth()
         + grdLabSections->verticalScrollBar()->sizeHint().width();
-    const int w = qBound(twips(4095), needed, width() - 16);
+    const int w = qBound(ui::twipsToPixels(4095), needed, width() - 16);
     grdLabSections->setGeometry((width() - w) / 2, grdLabSections->y(), w, grdLabSections->height());
     grdLabSections->setFocus();
 }
@@ -97,20 +100,6 @@ void frmLabMenu::grdLabSections_Choose()
     close();
 }
 
-bool frmLabMenu::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grdLabSections && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            grdLabSections_Choose();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape)
-            return true; // Esc in the grid does nothing
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void frmLabMenu::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -121,7 +110,7 @@ void frmLabMenu::keyPressEvent(QKeyEvent *event)
             EndApplication();
         return;
     }
-    QWidget::keyPressEvent(event);
+    ui::Screen::keyPressEvent(event);
 }
 
 } // namespace core

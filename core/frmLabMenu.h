@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
-
-#include <QWidget>
+#include "platform/ui/screen.h"
 
 namespace ui {
 class FlexGrid;
@@ -12,12 +11,12 @@ namespace core {
 
 // The section picker of a user whose station is not a laboratory station:
 // the section chosen becomes the station's section for result work.
-class frmLabMenu : public QWidget {
+class frmLabMenu : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmLabMenu(QWidget *parent = nullptr);
 
-    Q_INVOKABLE void Form_Load();
+    void Form_Load() override;
     // Double-click or Enter in the grid.
     void grdLabSections_Choose();
 
@@ -25,7 +24,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
 

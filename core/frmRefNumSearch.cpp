@@ -1,17 +1,16 @@
 #include "core/frmRefNumSearch.h"
 
 #include "core/ClassRefNum.h"
-#include "core/screenhelpers.h"
 #include "core/session.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/screenhost.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/typing.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +20,6 @@
 namespace core {
 
 namespace {
-constexpr int twips(int t) { return t / 15; }
 
 bool cashOrCreditKind(const QString &trans)
 {
@@ -30,12 +28,10 @@ bool cashOrCreditKind(const QString &trans)
 }
 } // namespace
 
-frmRefNumSearch::frmRefNumSearch(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)
+frmRefNumSearch::frmRefNumSearch(QWidget *parent) : ui::Screen(parent, ui::WindowKind::FixedUntitled)
 {
-    setObjectName(QStringLiteral("frmRefNumSearch"));
     setWindowTitle(QStringLiteral(" "));
-    setFixedSize(twips(10785), twips(5745));
+    setFixedSize(ui::twipsSize(10785, 5745));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -56,9 +52,11 @@ frmRefNumSearch::frmRefNumSearch(QWidget *parent)
     nameRow->addWidget(new QLabel(QStringLiteral("Patient Name:"), this));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->installEventFilter(this);
-    UpperCaseTyping(txtName);
-    SelectAllOnFocus(txtName);
+    ui::typing(txtName)
+        .upperCase()
+        .selectAllOnFocus()
+        .onKeyDown([this](int &KeyCode, int Shift) { txtName_KeyDown(KeyCode, Shift); })
+        .onEnter([this] { Search(m_trans, txtName->text(), m_section); });
     nameRow->addWidget(txtName, 1);
     body->addLayout(nameRow);
     grdRefNum = new ui::FlexGrid(this);
@@ -82,6 +80,7 @@ frmRefNumSearch::frmRefNumSearch(QWidget *parent)
 
     connect(cmdSelect, &QPushButton::clicked, this, &frmRefNumSearch::cmdSelect_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmRefNumSearch::cmdCancel_Click);
+    setCancelButton(cmdCancel);
     connect(grdRefNum, &ui::FlexGrid::Click, this, &frmRefNumSearch::takeName);
     connect(grdRefNum, &ui::FlexGrid::EnterCell, this, &frmRefNumSearch::takeName);
     connect(grdRefNum, &ui::FlexGrid::DblClick, this, &frmRefNumSearch::cmdSelect_Click);
@@ -97,21 +96,28 @@ int frmRefNumSearch::nameColumn() const { return cashOrCreditKind(m_trans) ? 2 :
 
 void frmRefNumSearch::Form_Load()
 {
+    m_finished = false;
     try {
         ClassRefNum own;
         m_connection = ClassRefNum::openConnection(own.ConnStr(4, QStringLiteral("LABORATORY")));
         m_connection->setCursorLocation(3);
     } catch (const db::DbError &e) {
-        failed(e.providerText());
+        failed(e);
         return;
     }
     Search(m_trans, m_searchVal, m_section);
 }
 
-void frmRefNumSearch::failed(const QString &providerText)
+void frmRefNumSearch::Form_Unload(bool &)
+{
+    m_result.close();
+    m_connection.reset();
+}
+
+void frmRefNumSearch::failed(const db::DbError &error)
 {
     // A search that could not run answers no choice, never an earlier one.
-    ui::critical(QStringLiteral("The charge slips cannot be searched: ") + providerText, QStringLiteral("CS # Search"));
+    ui::showDbError(error, QStringLiteral("The charge slips cannot be searched: "), QStringLiteral("CS # Search"));
     finish(m_searchVal);
 }
 
@@ -119,10 +125,7 @@ void frmRefNumSearch::finish(const QString &answer)
 {
     session().SelectedRefNum = answer;
     m_finished = true;
-    if (isVisible())
-        accept();
-    else
-        ui::closeInLoad(this);
+    accept();
 }
 
 bool frmRefNumSearch::Search(const QString &trans, const QString &value, const QString &section)
@@ -144,7 +147,7 @@ bool frmRefNumSearch::Search(const QString &trans, const QString &value, const Q
         }
         m_result = rs;
     } catch (const db::DbError &e) {
-        failed(e.providerText());
+        failed(e);
         return false;
     }
     QList<int> widths;
@@ -159,7 +162,7 @@ bool frmRefNumSearch::Search(const QString &trans, const QString &value, const Q
     for (int i = 0; i < widths.size(); ++i)
         grdRefNum->setColWidth(i, widths.at(i));
     grdRefNum->setRedraw(true);
-    grdRefNum->setFixedHeight(twips(15 * grdRefNum->RowHeight(1) + 50));
+    grdRefNum->setFixedHeight(ui::twipsToPixels(15 * grdRefNum->RowHeight(1) + 50));
     if (grdRefNum->Rows() > 1) {
         grdRefNum->setRow(1);
         grdRefNum->setCol(0);
@@ -193,32 +196,22 @@ void frmRefNumSearch::reject()
         cmdCancel_Click(); // Esc answers the caller's own value
         return;
     }
-    QDialog::reject();
+    ui::Screen::reject();
 }
 
-bool frmRefNumSearch::eventFilter(QObject *watched, QEvent *event)
+void frmRefNumSearch::txtName_KeyDown(int &KeyCode, int)
 {
-    if (watched == txtName) {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                Search(m_trans, txtName->text(), m_section);
-                return true;
-            }
-            if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
-                const int row = grdRefNum->Row();
-                if (key->key() == Qt::Key_Down && row < grdRefNum->Rows() - 1)
-                    grdRefNum->setRow(row + 1);
-                else if (key->key() == Qt::Key_Up && row > 1)
-                    grdRefNum->setRow(row - 1);
-                takeName();
-                if (!grdRefNum->RowIsVisible(grdRefNum->Row()))
-                    grdRefNum->setTopRow(grdRefNum->Row());
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    if (KeyCode != ui::keys::Down && KeyCode != ui::keys::Up)
+        return;
+    const int row = grdRefNum->Row();
+    if (KeyCode == ui::keys::Down && row < grdRefNum->Rows() - 1)
+        grdRefNum->setRow(row + 1);
+    else if (KeyCode == ui::keys::Up && row > 1)
+        grdRefNum->setRow(row - 1);
+    takeName();
+    if (!grdRefNum->RowIsVisible(grdRefNum->Row()))
+        grdRefNum->setTopRow(grdRefNum->Row());
+    KeyCode = 0;
 }
 
 } // namespace core

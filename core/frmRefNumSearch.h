@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/connection.h"
-
-#include <QDialog>
+#include "platform/db/dberror.h"
+#include "platform/ui/screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,7 @@ namespace core {
 // The list of the charge slips whose patient matches a name, for the
 // charge-slip number search. It works on a connection of its own, opened
 // when it loads and closed when it closes. Its answer is SelectedRefNum.
-class frmRefNumSearch : public QDialog {
+class frmRefNumSearch : public ui::Screen {
     Q_OBJECT
     Q_PROPERTY(QString mTrans READ mTrans WRITE setmTrans)
     Q_PROPERTY(QString mSearchVal READ mSearchVal WRITE setmSearchVal)
@@ -34,7 +34,9 @@ public:
     QString mSectionid() const { return m_section; }
     void setmSectionid(const QString &v) { m_section = v; }
 
-    Q_INVOKABLE void Form_Load();
+    void Form_Load() override;
+    // The dialog's own connection ends as it closes.
+    void Form_Unload(bool &Cancel) override;
     // Runs a search; false when it closed the dialog.
     bool Search(const QString &trans, const QString &value, const QString &section);
     void cmdSelect_Click();
@@ -47,13 +49,13 @@ public:
     QLabel *lblStatus;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:
     void takeName();
     void finish(const QString &answer);
-    void failed(const QString &providerText);
+    void failed(const db::DbError &error);
+    void txtName_KeyDown(int &KeyCode, int Shift);
     int nameColumn() const;
 
     QString m_trans;

@@ -12,11 +12,9 @@
 
 namespace core {
 
-frmReportViewer::frmReportViewer(QWidget *parent) : QDialog(parent)
+frmReportViewer::frmReportViewer(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Sizable)
 {
-    setObjectName(QStringLiteral("frmReportViewer"));
     setWindowTitle(QStringLiteral("View Report"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setSizeGripEnabled(false);
     resize(800, 600);
     // Maximised; the screen's size too, where no window manager maximises.
@@ -37,8 +35,7 @@ void frmReportViewer::Form_Load()
         const QString name = CurrentReport() ? CurrentReport()->name() : windowTitle();
         ui::critical(QStringLiteral("The report \"%1\" cannot be printed: %2.").arg(name, e.cause()),
                      QStringLiteral("Report"));
-        Form_Unload();
-        ui::closeInLoad(this);
+        Unload();
         return;
     }
     crViewer1->Zoom(1);
@@ -52,7 +49,7 @@ void frmReportViewer::Form_Load()
 
 void frmReportViewer::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ui::Screen::showEvent(event);
     if (!m_shown) {
         // The page's width is known only now that the window has its size.
         m_shown = true;
@@ -62,7 +59,7 @@ void frmReportViewer::showEvent(QShowEvent *event)
 
 void frmReportViewer::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    ui::Screen::resizeEvent(event);
     Form_Resize();
 }
 
@@ -74,7 +71,7 @@ void frmReportViewer::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    QDialog::keyPressEvent(event);
+    ui::Screen::keyPressEvent(event);
 }
 
 bool frmReportViewer::printReport()
@@ -98,12 +95,6 @@ void frmReportViewer::crViewer1_PrintButtonClicked(bool *useDefault)
     close();
 }
 
-void frmReportViewer::Form_Unload() { ReleaseCurrentReport(); }
-
-void frmReportViewer::done(int result)
-{
-    Form_Unload();
-    QDialog::done(result);
-}
+void frmReportViewer::Form_Unload(bool &) { ReleaseCurrentReport(); }
 
 } // namespace core

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/screen.h"
 
 namespace reports {
 class ReportViewer;
@@ -16,7 +16,7 @@ namespace core {
 //   Caption        the window's title
 // Escape closes it; its print button prints on the default printer and then
 // closes it; unloading releases CurrentReport.
-class frmReportViewer : public QDialog {
+class frmReportViewer : public ui::Screen {
     Q_OBJECT
     Q_PROPERTY(bool ShowGroupTree READ ShowGroupTree WRITE setShowGroupTree)
     Q_PROPERTY(bool DirectPrint READ DirectPrint WRITE setDirectPrint)
@@ -31,12 +31,11 @@ public:
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
 
-    Q_INVOKABLE void Form_Load();
+    void Form_Load() override;
+    // Releases CurrentReport.
+    void Form_Unload(bool &Cancel) override;
 
     reports::ReportViewer *crViewer1;
-
-public slots:
-    void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -45,7 +44,6 @@ protected:
 
 private:
     void Form_Resize();
-    void Form_Unload();
     void crViewer1_PrintButtonClicked(bool *useDefault);
     bool printReport();
 

@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screenhost.h"
+#include "platform/ui/twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,16 +14,11 @@
 
 namespace core {
 
-namespace {
-constexpr int twips(int t) { return t / 15; }
-} // namespace
-
-frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Splash)
 {
-    setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Search Codes Initialization"));
-    setFixedSize(twips(5835), twips(4515));
-    setStyleSheet(QStringLiteral("QWidget#frmSplash { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+    setFixedSize(ui::twipsSize(5835, 4515));
+    setStyleSheet(QStringLiteral("core--frmSplash { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                  "stop:0 #0b4f8a, stop:1 #1c86c8); }"));
     // The login dialog is a child of this screen: a style sheet for the labels
     // would reach its labels too, so the colour goes through each palette.
@@ -109,21 +105,6 @@ void frmSplash::Form_Load()
     closeScreen();
 }
 
-void frmSplash::readHospitalIdentity()
-{
-    Session &s = session();
-    db::Recordset rs = s.LabConnection->query(QStringLiteral("SELECT * FROM Patient_Data..tbHospitalInfo"));
-    if (!rs.isEmpty()) {
-        rs.moveFirst();
-        s.HospitalCompany = rs.text(QStringLiteral("Company"));
-        s.HospitalAddress = rs.text(QStringLiteral("address1"));
-        s.HospitalTitle = rs.text(QStringLiteral("Title"));
-        s.HospitalTin = rs.text(QStringLiteral("TinNo"));
-        s.MtsServerName = rs.text(QStringLiteral("mtsservername"));
-    }
-    rs.close();
-}
-
 void frmSplash::createComponents()
 {
     Session &s = session();
@@ -148,11 +129,10 @@ void frmSplash::closeScreen()
         return;
     m_closed = true;
     Timer1->stop();
-    hide();
-    Form_Unload();
+    Unload();
 }
 
-void frmSplash::Form_Unload()
+void frmSplash::Form_Unload(bool &)
 {
     if (!m_completed)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/screen.h"
 
 class QLabel;
 class QTimer;
@@ -9,14 +9,16 @@ namespace core {
 
 // The start object: loading it logs the user in and builds the session;
 // closing it hands over to the main window or to the section picker.
-class frmSplash : public QWidget {
+class frmSplash : public ui::Screen {
     Q_OBJECT
 public:
     explicit frmSplash(QWidget *parent = nullptr);
 
     // Runs the start-up sequence; every path ends by closing the screen,
     // which runs the hand-over. A database failure propagates to the caller.
-    void Form_Load();
+    void Form_Load() override;
+    // The hand-over, after a completed start-up.
+    void Form_Unload(bool &Cancel) override;
 
     // True once the hand-over opened a window that keeps the application
     // running.
@@ -28,8 +30,6 @@ public:
 private:
     void Timer1_Timer();
     void closeScreen();
-    void Form_Unload();
-    void readHospitalIdentity();
     void createComponents();
 
     bool m_completed = false;

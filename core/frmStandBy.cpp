@@ -3,25 +3,19 @@
 #include "core/frmLABMain.h"
 #include "core/session.h"
 
-#include <QCloseEvent>
+#include "platform/ui/twips.h"
+
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace core {
 
-namespace {
-constexpr int twips(int t) { return t / 15; }
-}
-
-frmStandBy::frmStandBy(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+frmStandBy::frmStandBy(QWidget *parent) : ui::Screen(parent, ui::WindowKind::FixedNoControlBox)
 {
-    setObjectName(QStringLiteral("frmStandBy"));
     setWindowTitle(QStringLiteral("Laboratory"));
-    setFixedSize(twips(5100), twips(2490));
+    setFixedSize(ui::twipsSize(5100, 2490));
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -65,6 +59,14 @@ frmStandBy::frmStandBy(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmStandBy::cmdOK_Click);
 }
 
+void frmStandBy::Form_Load() { m_unlocked = false; }
+
+void frmStandBy::Form_QueryUnload(bool &Cancel, ui::UnloadMode)
+{
+    if (!m_unlocked)
+        Cancel = true;
+}
+
 void frmStandBy::cmdOK_Click()
 {
     Session &s = session();
@@ -85,27 +87,6 @@ void frmStandBy::cmdOK_Click()
         main->cmdMainMenu_Click(frmLABMain::DataEntry);
     m_unlocked = true;
     accept();
-}
-
-void frmStandBy::closeEvent(QCloseEvent *event)
-{
-    if (m_unlocked)
-        event->accept();
-    else
-        event->ignore();
-}
-
-void frmStandBy::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // no way out but a new login
-    QDialog::keyPressEvent(event);
-}
-
-void frmStandBy::reject()
-{
-    if (m_unlocked)
-        QDialog::reject();
 }
 
 } // namespace core

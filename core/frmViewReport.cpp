@@ -1,18 +1,16 @@
 #include "core/frmViewReport.h"
 
 #include "platform/reports/reportviewer.h"
-#include "platform/ui/messages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace core {
 
-frmViewReport::frmViewReport(QWidget *parent) : QDialog(parent)
+frmViewReport::frmViewReport(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Sizable)
 {
-    setObjectName(QStringLiteral("frmViewReport"));
     setWindowTitle(QStringLiteral("View Report"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setExitQuestion();
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
@@ -26,23 +24,12 @@ frmViewReport::frmViewReport(QWidget *parent) : QDialog(parent)
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
 }
 
-void frmViewReport::Form_Load() {}
-
 void frmViewReport::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    ui::Screen::resizeEvent(event);
     Form_Resize();
 }
 
 void frmViewReport::Form_Resize() { CRViewer1->setGeometry(0, 0, width(), height()); }
-
-bool frmViewReport::Form_QueryUnload() { return ui::askYesNo(QStringLiteral("Are you sure you want to exit?")); }
-
-void frmViewReport::reject()
-{
-    // The close box and Escape both come here.
-    if (Form_QueryUnload())
-        QDialog::reject();
-}
 
 } // namespace core

@@ -1,11 +1,10 @@
 #include "core/screenhelpers.h"
 
-#include "platform/ui/grids/twips.h"
+#include "platform/ui/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,52 +68,6 @@ void UpperCaseKey(int &KeyAscii)
     const QChar upper = QChar(char16_t(KeyAscii)).toUpper();
     KeyAscii = upper.unicode();
 }
-
-namespace {
-
-class TypingHooks : public QObject {
-public:
-    TypingHooks(QLineEdit *box, bool upperCase, bool selectAll)
-        : QObject(box), m_box(box), m_upperCase(upperCase), m_selectAll(selectAll)
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_box)
-            return false;
-        if (m_selectAll && event->type() == QEvent::FocusIn) {
-            // After the box's own focus handling, which places the cursor.
-            QMetaObject::invokeMethod(this, [] { SelectAllText(); }, Qt::QueuedConnection);
-            return false;
-        }
-        if (m_upperCase && event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (text.size() != 1 || !text.at(0).isPrint())
-                return false;
-            int key = text.at(0).unicode();
-            UpperCaseKey(key);
-            if (key == text.at(0).unicode())
-                return false;
-            if (!m_box->isReadOnly())
-                m_box->insert(QString(QChar(char16_t(key))));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *m_box;
-    bool m_upperCase;
-    bool m_selectAll;
-};
-
-} // namespace
-
-void UpperCaseTyping(QLineEdit *box) { new TypingHooks(box, true, false); }
-void SelectAllOnFocus(QLineEdit *box) { new TypingHooks(box, false, true); }
 
 void MakeShadowHeader(LabelArray &lblHeader)
 {

@@ -7,7 +7,6 @@
 #include <QString>
 
 class QLabel;
-class QLineEdit;
 
 namespace core {
 
@@ -21,13 +20,8 @@ void SelectAllText();
 
 // Turns a key typed into a text box or combo box of the active screen into
 // its upper-case character; keys for any other control stay as they are.
+// A screen hooks it to a box's key presses with ui::typing (typing.h).
 void UpperCaseKey(int &KeyAscii);
-
-// The key-press hook of a box whose typed letters arrive in upper case: every
-// key typed into it goes through UpperCaseKey.
-void UpperCaseTyping(QLineEdit *box);
-// The focus hook of a box whose text is selected whole when it gets the focus.
-void SelectAllOnFocus(QLineEdit *box);
 
 // A screen's title label array: element 0 is the title.
 using LabelArray = QList<QLabel *>;

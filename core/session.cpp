@@ -22,6 +22,21 @@ void prepareLabConnection(db::Connection &connection)
     connection.setCursorLocation(3);
 }
 
+void readHospitalIdentity()
+{
+    Session &s = g_session;
+    db::Recordset rs = labConnection().query(QStringLiteral("SELECT * FROM Patient_Data..tbHospitalInfo"));
+    if (!rs.isEmpty()) {
+        rs.moveFirst();
+        s.HospitalCompany = rs.text(QStringLiteral("Company"));
+        s.HospitalAddress = rs.text(QStringLiteral("address1"));
+        s.HospitalTitle = rs.text(QStringLiteral("Title"));
+        s.HospitalTin = rs.text(QStringLiteral("TinNo"));
+        s.MtsServerName = rs.text(QStringLiteral("mtsservername"));
+    }
+    rs.close();
+}
+
 db::Connection &labConnection()
 {
     const db::ConnectionPtr &c = g_session.LabConnection;

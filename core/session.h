@@ -65,6 +65,10 @@ void resetSession();
 // database LABORATORY, a command time-out of 120 s, client-side cursors.
 void prepareLabConnection(db::Connection &connection);
 
+// The hospital identity, from the first row of Patient_Data..tbHospitalInfo
+// on LabConnection; left empty when the table has no row.
+void readHospitalIdentity();
+
 // The session's LabConnection; throws db::DbError when there is none.
 db::Connection &labConnection();
 

@@ -1,15 +1,5 @@
 #include "app/wiring/wiring.h"
 
-#include "core/frmAddLabUser.h"
-#include "core/frmDailyReport.h"
-#include "core/frmDateEntry.h"
-#include "core/frmInPatientCensus.h"
-#include "core/frmLABMain.h"
-#include "core/frmLabMenu.h"
-#include "core/frmRefNumSearch.h"
-#include "core/frmReportViewer.h"
-#include "core/frmStandBy.h"
-#include "core/frmViewReport.h"
 #include "core/frmSplash.h"
 #include "core/session.h"
 #include "hospitaldb/hospitaldb.h"
@@ -32,7 +22,12 @@ Wiring::Wiring(const db::ConnectionSettings &connection)
     registerScreens();
 }
 
-Wiring::~Wiring() { hospital::setComponentFactory(nullptr); }
+Wiring::~Wiring()
+{
+    // The screens go before the application that shows them.
+    ui::ScreenRegistry::instance().releaseInstances();
+    hospital::setComponentFactory(nullptr);
+}
 
 int runLaboratory(QApplication &application, const db::ConnectionSettings &connection)
 {
@@ -44,24 +39,9 @@ int runLaboratory(QApplication &application, const db::ConnectionSettings &conne
         if (splash.handedOver())
             status = application.exec();
     }
+    ui::ScreenRegistry::instance().releaseInstances();
     core::resetSession();
     return status;
-}
-
-void registerScreens()
-{
-    ui::ScreenRegistry &r = ui::ScreenRegistry::instance();
-    r.add<core::frmLABMain>(QStringLiteral("frmLABMain"));
-    r.add<core::frmLabMenu>(QStringLiteral("frmLabMenu"));
-    r.add<core::frmStandBy>(QStringLiteral("frmStandBy"));
-    r.add<core::frmAddLabUser>(QStringLiteral("frmAddLabUser"));
-    r.add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
-    r.add<core::frmInPatientCensus>(QStringLiteral("frmInPatientCensus"));
-    r.add<core::frmVerification>(QStringLiteral("frmVerification"));
-    r.add<core::frmReportViewer>(QStringLiteral("frmReportViewer"));
-    r.add<core::frmViewReport>(QStringLiteral("frmViewReport"));
-    r.add<core::frmDateEntry>(QStringLiteral("frmDateEntry"));
-    r.add<core::frmDailyReport>(QStringLiteral("frmDailyReport"));
 }
 
 db::ConnectionSettings connectionFromSettings()

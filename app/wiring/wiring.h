@@ -23,13 +23,16 @@ private:
 };
 
 // Runs the application with this database as a user starts it: the start-up
-// screen, then the event loop until its last window ends it. The session is
-// released before the components and Qt's database layer go away. Returns
-// the exit status.
+// screen, then the event loop until its last window ends it. The screens and
+// the session are released before the components and Qt's database layer go
+// away. Returns the exit status.
 int runLaboratory(QApplication &application, const db::ConnectionSettings &connection);
 
-// Every screen of every subsystem, registered with the screen host.
+// Every screen of every subsystem, registered with the screen host: each
+// subsystem's registerScreens, in the order of the root CMakeLists.txt.
 void registerScreens();
+// The subsystems of this build, in that order.
+QStringList subsystems();
 
 // Where the hospital database is, from the settings: the embedded folder, or
 // a server named under "Database" (Driver QPSQL, Host, Port, Name).

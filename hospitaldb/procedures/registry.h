@@ -4,7 +4,8 @@
 
 namespace hospitaldb::procs {
 
-// One registration function per subsystem that specifies procedures.
+// Every subsystem's procedures: each folder of hospitaldb/procedures/ holds
+// one subsystem's, registered by its NAME::registerProcedures.
 void registerAll(db::ProcedureRegistry &registry);
 
 } // namespace hospitaldb::procs

@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 #include "platform/hospital/searchdialog.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 
 namespace CodeSearchForm {
@@ -89,7 +90,7 @@ bool clsCodeSearch::SearchListing(const QString &criteria, int kind)
         if (exact.size() == 1)
             record = exact.first();
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("The search could not be completed.\n") + e.providerText(), shown.title);
+        ui::showDbError(e, QStringLiteral("The search could not be completed.\n"), shown.title);
         return false;
     }
     if (record.isEmpty() && m_searchMode)

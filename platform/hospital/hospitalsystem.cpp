@@ -5,6 +5,7 @@
 #include "platform/hospital/labexams.h"
 #include "platform/hospital/logindialog.h"
 #include "platform/hospital/patientsearch.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ bool clsCurrentUser::tryLogin(const QString &userId, const QString &password)
         }
         m_account = outcome.account;
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to connect to the hospital database.\n") + e.providerText(),
+        ui::showDbError(e, QStringLiteral("Unable to connect to the hospital database.\n"),
                      QStringLiteral("Log In"));
         return false;
     }
@@ -165,7 +166,7 @@ bool clsMain::tryPassword(const QString &password)
             return true;
         ui::warn(QStringLiteral("Invalid password!"), QStringLiteral("Security Check"));
     } catch (const db::DbError &e) {
-        ui::critical(QStringLiteral("Unable to check the password.\n") + e.providerText(), QStringLiteral("Security Check"));
+        ui::showDbError(e, QStringLiteral("Unable to check the password.\n"), QStringLiteral("Security Check"));
     }
     return false;
 }

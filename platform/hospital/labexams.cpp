@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/hospital/searchdialog.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 
 namespace LabSearchCodes {
@@ -143,7 +144,7 @@ hospital::CodeRecord clslabexams::showSearchForm(int kind, const QString &text, 
             return hospital::CodeRecord(exact.first());
     } catch (const db::DbError &e) {
         m_connection.reset();
-        ui::critical(QStringLiteral("The search could not be completed.\n") + e.providerText(), def->title);
+        ui::showDbError(e, QStringLiteral("The search could not be completed.\n"), def->title);
         return {};
     }
     return hospital::CodeRecord(hospital::pickFromList(*m_connection, *def, text));

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 #include "platform/ui/hourglass.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ QString shown(const QVariant &v)
 
 void reportFailure(const db::DbError &e, const QString &title)
 {
-    ui::critical(QStringLiteral("The search could not be completed.\n") + e.providerText(), title);
+    ui::showDbError(e, QStringLiteral("The search could not be completed.\n"), title);
 }
 
 } // namespace

@@ -46,7 +46,8 @@ protected:
 // shown.
 class InPlace : public QObject {
 public:
-    explicit InPlace(QWidget *window) : QObject(window), m_window(window) {}
+    explicit InPlace(QWidget *window) : QObject(window), m_window(window) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("keepInPlace"); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -118,7 +119,9 @@ void installScreenConventions(QApplication &application)
 
 void keepInPlace(QWidget *window)
 {
-    if (window && !window->findChild<InPlace *>(QString(), Qt::FindDirectChildrenOnly))
+    // Found by its name: without a meta-object of its own, any child would
+    // pass for it.
+    if (window && !window->findChild<QObject *>(InPlace::name(), Qt::FindDirectChildrenOnly))
         window->installEventFilter(new InPlace(window));
 }
 

@@ -37,6 +37,8 @@ bool askYesNo(const QString &text, const QString &title)
     return messages().show({text, title, Icon::Question, Buttons::YesNo, Answer::No}) == Answer::Yes;
 }
 
+bool askExit(const QString &question) { return askYesNo(question, QStringLiteral("Message")); }
+
 Answer WidgetMessageService::show(const Message &message)
 {
     QMessageBox box(QApplication::activeWindow());

@@ -40,6 +40,10 @@ void critical(const QString &text, const QString &title = {});
 // Yes and No with the question icon, No the default; true for Yes.
 bool askYesNo(const QString &text, const QString &title = QStringLiteral("Message"));
 
+// The question that the screens ask as they close; No keeps them open.
+inline const QString ExitQuestion = QStringLiteral("Are you sure you want to exit?");
+bool askExit(const QString &question = ExitQuestion);
+
 // The real service: QMessageBox, parented to the active window.
 class WidgetMessageService : public MessageService {
 public:

@@ -1,9 +1,9 @@
 #include "platform/ui/screenhost.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/screen.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMetaProperty>
 #include <QTimer>
 #include <QWidget>
@@ -28,16 +28,42 @@ void missingScreen(const QString &name)
     inform(notInBuild(QStringLiteral("This screen")), QStringLiteral("Message"), Icon::Information);
 }
 
-void runLoad(QWidget *screen)
+// The first property that the screen's own classes declare: those after the
+// kit's base class.
+int firstOwnProperty(const QMetaObject *screenClass)
 {
-    if (screen->metaObject()->indexOfMethod("Form_Load()") >= 0)
-        QMetaObject::invokeMethod(screen, "Form_Load", Qt::DirectConnection);
+    for (const QMetaObject *mo = screenClass; mo; mo = mo->superClass()) {
+        if (mo == &Screen::staticMetaObject || mo == &MainScreen::staticMetaObject)
+            return mo->propertyCount();
+    }
+    return QWidget::staticMetaObject.propertyCount();
 }
+
+// A modal screen belongs to the window it was opened from while it shows,
+// which centres it there and keeps it in front.
+class Owned {
+public:
+    Owned(QWidget *screen, QWidget *owner) : m_screen(screen)
+    {
+        if (owner && owner != screen)
+            screen->setParent(owner, screen->windowFlags());
+    }
+    ~Owned()
+    {
+        if (m_screen && m_screen->parentWidget())
+            m_screen->setParent(nullptr, m_screen->windowFlags());
+    }
+    Owned(const Owned &) = delete;
+    Owned &operator=(const Owned &) = delete;
+
+private:
+    QPointer<QWidget> m_screen;
+};
+
 } // namespace
 
 ScreenHost &screens() { return g_host ? *g_host : g_widgetHost; }
 
-void closeInLoad(QWidget *screen) { screen->setProperty("closedInLoad", true); }
 void setScreenHost(ScreenHost *host) { g_host = host; }
 
 bool inBuild(const QString &name, const QString &caption)
@@ -98,47 +124,89 @@ ScreenRegistry &ScreenRegistry::instance()
     return registry;
 }
 
-void ScreenRegistry::add(const QString &name, ScreenFactory factory)
+void ScreenRegistry::add(const QMetaObject *screenClass, ScreenFactory factory, Lifetime lifetime)
 {
-    for (auto &entry : m_factories) {
-        if (entry.first == name) {
-            entry.second = std::move(factory);
+    const QString name = screenClassName(*screenClass);
+    for (Entry &entry : m_entries) {
+        if (entry.name == name) {
+            delete entry.instance.data();
+            entry = Entry{name, screenClass, std::move(factory), lifetime, {}};
             return;
         }
     }
-    m_factories.append({name, std::move(factory)});
+    m_entries.append(Entry{name, screenClass, std::move(factory), lifetime, {}});
 }
 
-bool ScreenRegistry::contains(const QString &name) const
+const ScreenRegistry::Entry *ScreenRegistry::find(const QString &name) const
 {
-    for (const auto &entry : m_factories)
-        if (entry.first == name)
-            return true;
-    return false;
-}
-
-QWidget *ScreenRegistry::create(const QString &name, QWidget *parent) const
-{
-    for (const auto &entry : m_factories)
-        if (entry.first == name)
-            return entry.second(parent);
+    for (const Entry &entry : m_entries)
+        if (entry.name == name)
+            return &entry;
     return nullptr;
 }
+
+bool ScreenRegistry::contains(const QString &name) const { return find(name) != nullptr; }
 
 QStringList ScreenRegistry::names() const
 {
     QStringList out;
-    for (const auto &entry : m_factories)
-        out << entry.first;
+    for (const Entry &entry : m_entries)
+        out << entry.name;
     return out;
+}
+
+const QMetaObject *ScreenRegistry::screenClass(const QString &name) const
+{
+    const Entry *entry = find(name);
+    return entry ? entry->screenClass : nullptr;
+}
+
+Lifetime ScreenRegistry::lifetime(const QString &name) const
+{
+    const Entry *entry = find(name);
+    return entry ? entry->lifetime : Lifetime::ApplicationWide;
+}
+
+QWidget *ScreenRegistry::screen(const QString &name)
+{
+    auto *entry = const_cast<Entry *>(find(name));
+    if (!entry)
+        return nullptr;
+    if (entry->lifetime == Lifetime::EachShowing) {
+        QWidget *screen = entry->factory();
+        nameAfterClass(screen);
+        return screen;
+    }
+    if (!entry->instance) {
+        entry->instance = entry->factory();
+        nameAfterClass(entry->instance);
+    }
+    return entry->instance;
+}
+
+QWidget *ScreenRegistry::existing(const QString &name) const
+{
+    const Entry *entry = find(name);
+    return entry ? entry->instance.data() : nullptr;
+}
+
+void ScreenRegistry::releaseInstances()
+{
+    for (Entry &entry : m_entries)
+        delete entry.instance.data();
+}
+
+bool isWritableProperty(const QMetaObject &screenClass, const QString &name)
+{
+    const int index = screenClass.indexOfProperty(name.toLatin1().constData());
+    return index >= firstOwnProperty(&screenClass) && screenClass.property(index).isWritable();
 }
 
 QVariantMap WidgetScreenHost::publicProperties(const QWidget *screen)
 {
     QVariantMap out;
     const QMetaObject *mo = screen->metaObject();
-    const int first = QDialog::staticMetaObject.propertyCount();
-    for (int i = first; i < mo->propertyCount(); ++i) {
+    for (int i = firstOwnProperty(mo); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
         if (p.isReadable())
             out.insert(QString::fromLatin1(p.name()), p.read(screen));
@@ -149,12 +217,12 @@ QVariantMap WidgetScreenHost::publicProperties(const QWidget *screen)
 bool WidgetScreenHost::applyProperties(QWidget *screen, const QString &name, const ScreenProperties &properties)
 {
     for (const auto &[key, value] : properties) {
-        const int index = screen->metaObject()->indexOfProperty(key.toLatin1().constData());
-        if (index < 0 || !screen->metaObject()->property(index).isWritable()) {
+        if (!isWritableProperty(*screen->metaObject(), key)) {
             qWarning("Screen %s has no public property %s", qPrintable(name), qPrintable(key));
             return false;
         }
-        screen->metaObject()->property(index).write(screen, value);
+        const QMetaObject *mo = screen->metaObject();
+        mo->property(mo->indexOfProperty(key.toLatin1().constData())).write(screen, value);
     }
     return true;
 }
@@ -162,55 +230,81 @@ bool WidgetScreenHost::applyProperties(QWidget *screen, const QString &name, con
 ScreenResult WidgetScreenHost::showModal(const QString &name, const ScreenProperties &properties)
 {
     ScreenResult result;
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    const bool eachShowing = registry.lifetime(name) == Lifetime::EachShowing;
     const QPointer<QWidget> opener = openingWindow();
-    QWidget *screen = ScreenRegistry::instance().create(name, opener);
-    if (!screen) {
+    auto *dialog = qobject_cast<Screen *>(registry.contains(name) ? registry.screen(name) : nullptr);
+    if (!dialog) {
         missingScreen(name);
         return result;
     }
-    auto *dialog = qobject_cast<QDialog *>(screen);
-    if (!dialog || !applyProperties(screen, name, properties)) {
-        delete screen;
-        missingScreen(name);
+    if (dialog->isVisible()) {
+        qWarning("Screen %s is shown already", qPrintable(name));
         return result;
     }
-    QPointer<QDialog> guard(dialog);
-    runLoad(dialog);
-    result.opened = true;
-    // A screen may decide in its load that it has nothing to show and close.
-    if (guard && !dialog->property("closedInLoad").toBool()) {
-        QTimer::singleShot(0, dialog, [dialog] { takeKeyboard(dialog); });
-        dialog->exec();
+    QPointer<Screen> guard(dialog);
+    if (applyProperties(dialog, name, properties)) {
+        result.opened = true;
+        {
+            Owned owned(dialog, opener);
+            dialog->placeAsFirstShown();
+            // A screen may decide in its load that it has nothing to show.
+            if (dialog->load() && guard) {
+                QTimer::singleShot(0, dialog, [dialog] { takeKeyboard(dialog); });
+                dialog->exec();
+            }
+            if (guard)
+                result.values = publicProperties(dialog);
+        }
+        returnTo(opener);
+    } else {
+        missingScreen(name);
     }
-    if (guard) {
-        result.values = publicProperties(dialog);
-        delete dialog;
-    }
-    returnTo(opener);
+    if (eachShowing)
+        delete guard.data();
     return result;
 }
 
 bool WidgetScreenHost::showModeless(const QString &name, const ScreenProperties &properties)
 {
-    QWidget *screen = ScreenRegistry::instance().create(name, nullptr);
-    if (!screen) {
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    const bool eachShowing = registry.lifetime(name) == Lifetime::EachShowing;
+    QWidget *screen = registry.contains(name) ? registry.screen(name) : nullptr;
+    ScreenEvents *events = screenEvents(screen);
+    if (!events) {
+        if (eachShowing)
+            delete screen;
         missingScreen(name);
         return false;
     }
     if (!applyProperties(screen, name, properties)) {
-        delete screen;
+        if (eachShowing)
+            delete screen;
         missingScreen(name);
         return false;
     }
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *opener = openingWindow())
-        QObject::connect(screen, &QObject::destroyed, opener, [opener] { returnTo(opener); });
-    QPointer<QWidget> guard(screen);
-    runLoad(screen);
-    if (guard && !screen->property("closedInLoad").toBool()) {
-        screen->show();
+    if (screen->isVisible()) {
+        // Shown already: it comes to the front, loaded as it is.
+        screen->raise();
         takeKeyboard(screen);
+        return true;
     }
+    if (eachShowing)
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> opener = openingWindow();
+    QPointer<QWidget> guard(screen);
+    if (auto *dialog = qobject_cast<Screen *>(screen))
+        dialog->placeAsFirstShown();
+    if (!events->load() || !guard) {
+        if (guard && eachShowing)
+            delete screen;
+        return true;
+    }
+    // As it closes, the keyboard goes back to the window it was opened from.
+    if (auto *dialog = qobject_cast<Screen *>(screen); dialog && opener && opener != screen)
+        QObject::connect(dialog, &QDialog::finished, opener, [opener] { returnTo(opener); }, Qt::SingleShotConnection);
+    screen->show();
+    takeKeyboard(screen);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 class QWidget;
+struct QMetaObject;
 
 namespace ui {
 
@@ -27,21 +28,18 @@ struct ScreenResult {
     QVariant value(const QString &name) const { return values.value(name); }
 };
 
-// Opens the working screens by name. Screens are created when shown and gone
-// when closed; the real host finds them in the registry, tests script them.
+// Opens the working screens by name. The real host shows the screens of the
+// registry (below); tests script it (tests/support/scripted.h).
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
     virtual ScreenResult showModal(const QString &name, const ScreenProperties &properties = {}) = 0;
-    // The caller does not wait; the screen lives until it closes itself.
+    // The caller does not wait; the screen stays until it closes itself.
     virtual bool showModeless(const QString &name, const ScreenProperties &properties = {}) = 0;
     virtual bool has(const QString &name) const = 0;
 };
 
 ScreenHost &screens();
-// Called by a screen from its Form_Load when it has nothing to show: the host
-// then closes it without showing it, as an unload during load would.
-void closeInLoad(QWidget *screen);
 // Installs a host (not owned); nullptr puts the real one back.
 void setScreenHost(ScreenHost *host);
 
@@ -66,28 +64,63 @@ void returnTo(QWidget *opener);
 // Gives a screen that is being shown the keyboard.
 void takeKeyboard(QWidget *screen);
 
-using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
+// How long a registered screen lives.
+enum class Lifetime {
+    ApplicationWide, // one instance, made when first shown, shown and closed again and again
+    EachShowing,     // a new instance for every showing, gone when it closes (the report viewer)
+};
 
-// Which screens this build holds. Each subsystem registers its own at start.
+using ScreenFactory = std::function<QWidget *()>;
+
+// Which screens this build holds, by the name callers open them by: the
+// class name. Each subsystem registers its own at start (NAME::registerScreens).
 class ScreenRegistry {
 public:
     static ScreenRegistry &instance();
-    void add(const QString &name, ScreenFactory factory);
+
     template <typename T>
-    void add(const QString &name)
+    void add(Lifetime lifetime = Lifetime::ApplicationWide)
     {
-        add(name, [](QWidget *parent) -> QWidget * { return new T(parent); });
+        add(&T::staticMetaObject, [] { return static_cast<QWidget *>(new T); }, lifetime);
     }
+    void add(const QMetaObject *screenClass, ScreenFactory factory, Lifetime lifetime = Lifetime::ApplicationWide);
+
     bool contains(const QString &name) const;
-    QWidget *create(const QString &name, QWidget *parent) const;
     QStringList names() const;
+    // The class of a registered screen, for checks that open no screen.
+    const QMetaObject *screenClass(const QString &name) const;
+    Lifetime lifetime(const QString &name) const;
+
+    // The screen to show: the application-wide instance (made on first use),
+    // or a new one for a screen that lives each showing. nullptr when the
+    // name is not registered.
+    QWidget *screen(const QString &name);
+    // The application-wide instance if it was made.
+    QWidget *existing(const QString &name) const;
+    // Deletes every application-wide instance: at the end of the run, and
+    // between tests, so that each starts with screens never shown.
+    void releaseInstances();
 
 private:
-    QList<std::pair<QString, ScreenFactory>> m_factories;
+    struct Entry {
+        QString name;
+        const QMetaObject *screenClass = nullptr;
+        ScreenFactory factory;
+        Lifetime lifetime = Lifetime::ApplicationWide;
+        QPointer<QWidget> instance;
+    };
+    const Entry *find(const QString &name) const;
+    QList<Entry> m_entries;
 };
 
-// The real host. A modal screen must be a QDialog. After its properties are
-// set, a screen's invokable Form_Load() runs, if it has one, then it shows.
+// True when the screen class has a public property of that name that a
+// caller can set.
+bool isWritableProperty(const QMetaObject &screenClass, const QString &name);
+
+// The real host. A modal screen is a ui::Screen, a modeless one a
+// ui::Screen or ui::MainScreen (platform/ui/screen.h). Showing sets the
+// caller's properties, loads the screen (Form_Load) and shows it, unless it
+// unloaded itself while loading; a screen shown already is not shown again.
 // A screen that this build does not hold gets one message.
 class WidgetScreenHost : public ScreenHost {
 public:

@@ -4,8 +4,7 @@
 #include "platform/reports/render.h"
 #include "platform/settings/settings.h"
 #include "tests/platform/reports/reportfixture.h"
-#include "tests/support/fixture.h"
-#include "tests/support/scripted.h"
+#include "tests/support/app/session.h"
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
@@ -19,6 +18,7 @@ class tst_CensusVerification : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
     db::ConnectionPtr m_c;
+    std::unique_ptr<LoggedInSession> m_session;
     QTemporaryDir m_out;
 
     // What a reader sees of the report left open, blanks squeezed.
@@ -34,21 +34,13 @@ private slots:
     {
         m_db = std::make_unique<TestDatabase>(true);
         m_c = m_db->open();
-        core::Session &s = core::session();
-        s.LabConnection = m_c;
-        s.HospitalCompany = QStringLiteral("OUR LADY OF MERCY GENERAL HOSPITAL");
-        s.HospitalTitle = QStringLiteral("DEPARTMENT OF LABORATORY MEDICINE");
-        s.HospitalAddress = QStringLiteral("1204 Rizal Avenue, Sta. Cruz, Manila");
         settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
                            QDir(reportfixture::sourceDir()).filePath(QStringLiteral("reports")));
     }
-    void cleanupTestCase()
-    {
-        core::ReleaseCurrentReport();
-        core::resetSession();
-        m_c.reset();
-    }
-    void cleanup() { core::ReleaseCurrentReport(); }
+    void cleanupTestCase() { m_c.reset(); }
+    // The identity of the demo hospital: company, title, address.
+    void init() { m_session = std::make_unique<LoggedInSession>(m_c, QStringLiteral("A")); }
+    void cleanup() { m_session.reset(); }
 
     void censusDateUsesTheWorkstationsDay()
     {
@@ -68,8 +60,8 @@ private slots:
         QFETCH(bool, byName);
         QFETCH(QString, report);
         QFETCH(QString, heading);
-        ScriptedMessages messages;
-        ScriptedScreens screens;
+        ScriptedMessages &messages = m_session->messages;
+        ScriptedScreens &screens = *m_session->screens;
         QString text;
         QString opened;
         QStringList crowded;
@@ -108,10 +100,28 @@ private slots:
         QVERIFY(!census.isVisible());
     }
 
+    void everyShowingStartsByStation()
+    {
+        m_session->useRealScreens();
+        QVERIFY(ui::screens().showModeless(QStringLiteral("frmInPatientCensus")));
+        auto *census = qobject_cast<core::frmInPatientCensus *>(
+            ui::ScreenRegistry::instance().existing(QStringLiteral("frmInPatientCensus")));
+        QVERIFY(census && census->isVisible());
+        census->optByName->setChecked(true);
+        m_session->messages.answer(ui::Answer::Yes);
+        QTest::mouseClick(census->cmdDate[1], Qt::LeftButton);
+        QVERIFY(!census->isVisible());
+        QVERIFY(ui::screens().showModeless(QStringLiteral("frmInPatientCensus")));
+        QVERIFY(census->isVisible());
+        QVERIFY(census->optByStation->isChecked());
+        m_session->messages.answer(ui::Answer::Yes);
+        census->close();
+    }
+
     void verification()
     {
-        ScriptedMessages messages;
-        ScriptedScreens screens;
+        ScriptedMessages &messages = m_session->messages;
+        ScriptedScreens &screens = *m_session->screens;
         const db::Recordset slip = m_c->query(QStringLiteral(
             "SELECT RefNum, COUNT(*), SUM(Amount) FROM Laboratory..tbLabMaster GROUP BY RefNum ORDER BY RefNum LIMIT 1"));
         QString text;

@@ -2,14 +2,12 @@
 #include "core/frmLabMenu.h"
 #include "core/frmStandBy.h"
 #include "core/session.h"
-#include "tests/support/doubles.h"
-#include "tests/support/fixture.h"
+#include "tests/support/app/session.h"
 #include "tests/support/modal.h"
-#include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
 #include "platform/ui/grids/flexgrid.h"
-#include "platform/ui/grids/twips.h"
+#include "platform/ui/twips.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -23,26 +21,17 @@ class tst_LockScreen : public QObject {
     std::unique_ptr<TestDatabase> m_db;
     db::ConnectionPtr m_first;
     db::ConnectionPtr m_second;
-    std::unique_ptr<FakeComponents> m_components;
-    std::unique_ptr<ScriptedScreens> m_screens;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<LoggedInSession> m_session;
+    FakeComponents *m_components = nullptr;
+    ScriptedScreens *m_screens = nullptr;
+    ScriptedMessages *m_messages = nullptr;
 
     void startSession(const QString &rights, const QString &station = QStringLiteral("3"))
     {
-        LoginScript script;
-        script.rights = rights;
-        script.station = station;
-        script.connection = m_first;
-        script.initial = QStringLiteral("OLD");
-        auto user = std::make_shared<FakeCurrentUser>(script);
-        user->ShowMain();
-        core::Session &s = core::session();
-        s.CurrentUser = user;
-        s.LabConnection = m_first;
-        s.CodeLookup = m_components->codeSearch;
-        s.PatientMasterSearch = m_components->patientSearch;
-        s.UserRightsPrompt = m_components->rightsPrompt;
-        s.ClerkMode = user->Have_Rights(QStringLiteral("F")) || user->Have_Rights(QStringLiteral("J"));
+        m_session = std::make_unique<LoggedInSession>(m_first, rights, station);
+        m_components = &m_session->components;
+        m_screens = &*m_session->screens;
+        m_messages = &m_session->messages;
     }
 
     LoginScript nextLogin(bool connected, const QString &rights, const QString &station = QStringLiteral("3"))
@@ -60,19 +49,12 @@ private slots:
     void initTestCase() { m_db = std::make_unique<TestDatabase>(true); }
     void init()
     {
-        core::resetSession();
         m_first = m_db->open();
         m_second = m_db->open();
-        m_components = std::make_unique<FakeComponents>();
-        m_screens = std::make_unique<ScriptedScreens>();
-        m_messages = std::make_unique<ScriptedMessages>();
     }
     void cleanup()
     {
-        core::resetSession();
-        m_messages.reset();
-        m_screens.reset();
-        m_components.reset();
+        m_session.reset();
         m_first.reset();
         m_second.reset();
     }
@@ -91,6 +73,30 @@ private slots:
         QVERIFY(m_messages->shown.isEmpty());
         // Nothing but a new login closes it.
         QVERIFY(!lock.close());
+    }
+
+    void everyLockNeedsItsOwnLogin()
+    {
+        startSession(QStringLiteral("A"));
+        m_session->useRealScreens();
+        QWidget *first = nullptr;
+        for (int lock = 0; lock < 2; ++lock) {
+            bool heldByEscape = false;
+            m_components->logins.enqueue(nextLogin(true, QStringLiteral("A")));
+            whenModal([&](QWidget *w) {
+                if (!first)
+                    first = w;
+                QCOMPARE(w, first);
+                QTest::keyClick(w, Qt::Key_Escape);
+                heldByEscape = w->isVisible();
+                QTest::mouseClick(qobject_cast<core::frmStandBy *>(w)->cmdOK, Qt::LeftButton);
+            });
+            QVERIFY(ui::screens().showModal(QStringLiteral("frmStandBy")).opened);
+            // The second lock is as closed as the first: the earlier unlock
+            // does not open it.
+            QVERIFY(heldByEscape);
+            QVERIFY(core::session().LabConnection == m_second);
+        }
     }
 
     void unlockReplacesUserAndConnection_data()
@@ -213,10 +219,8 @@ private slots:
     void unlockByAnotherStationGivesThePickerTheKeyboard()
     {
         // The real screen host, with the real lock screen and picker.
-        m_screens.reset();
-        ui::ScreenRegistry::instance().add<core::frmStandBy>(QStringLiteral("frmStandBy"));
-        ui::ScreenRegistry::instance().add<core::frmLabMenu>(QStringLiteral("frmLabMenu"));
         startSession(QStringLiteral("A"));
+        m_session->useRealScreens();
         core::session().MenuSectionCode = QStringLiteral("URI");
         core::frmLABMain main;
         main.Form_Load();

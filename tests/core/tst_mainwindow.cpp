@@ -4,10 +4,8 @@
 #include "core/reportprompts.h"
 #include "core/session.h"
 #include "platform/settings/workstation.h"
-#include "tests/support/doubles.h"
-#include "tests/support/fixture.h"
+#include "tests/support/app/session.h"
 #include "tests/support/modal.h"
-#include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
@@ -30,6 +28,11 @@ struct Outcome {
     ui::ScreenProperties properties;
 };
 
+// A stand-in for the discharge notice list, which this build does not hold.
+class frmDischargeNotice : public ui::Screen {
+    Q_OBJECT
+};
+
 } // namespace
 
 class tst_MainWindow : public QObject {
@@ -37,28 +40,20 @@ class tst_MainWindow : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
     db::ConnectionPtr m_connection;
-    std::unique_ptr<FakeComponents> m_components;
-    std::unique_ptr<ScriptedScreens> m_screens;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<LoggedInSession> m_session;
+    FakeComponents *m_components = nullptr;
+    ScriptedScreens *m_screens = nullptr;
+    ScriptedMessages *m_messages = nullptr;
     std::unique_ptr<core::frmLABMain> m_main;
     QStringList m_reportsRun;
 
     // Logs in a user with these right letters, as start-up would.
     void login(const QString &rights, const QString &station = QStringLiteral("3"))
     {
-        LoginScript script;
-        script.rights = rights;
-        script.station = station;
-        script.connection = m_connection;
-        auto user = std::make_shared<FakeCurrentUser>(script);
-        user->ShowMain();
-        core::Session &s = core::session();
-        s.CurrentUser = user;
-        s.LabConnection = m_connection;
-        s.CodeLookup = m_components->codeSearch;
-        s.PatientMasterSearch = m_components->patientSearch;
-        s.LabCodeSearch = m_components->labExamSearch;
-        s.UserRightsPrompt = m_components->rightsPrompt;
+        m_session = std::make_unique<LoggedInSession>(m_connection, rights, station);
+        m_components = &m_session->components;
+        m_screens = &*m_session->screens;
+        m_messages = &m_session->messages;
     }
 
     void openWindow()
@@ -122,25 +117,17 @@ private slots:
 
     void init()
     {
-        core::resetSession();
         m_connection = m_db->open();
         m_connection->execute(QStringLiteral("DELETE FROM Laboratory..tbLabWorkstation"));
         m_connection->execute(QStringLiteral("DELETE FROM Laboratory..tbLabNurseRequest"));
         m_connection->execute(QStringLiteral("DELETE FROM Laboratory..tbLabDischargeNotice"));
-        m_components = std::make_unique<FakeComponents>();
-        m_components->defaultConnection = m_connection;
-        m_screens = std::make_unique<ScriptedScreens>();
-        m_messages = std::make_unique<ScriptedMessages>();
         m_reportsRun.clear();
     }
 
     void cleanup()
     {
         m_main.reset();
-        core::resetSession();
-        m_messages.reset();
-        m_screens.reset();
-        m_components.reset();
+        m_session.reset();
         m_connection.reset();
     }
 
@@ -666,14 +653,13 @@ private slots:
     void everyReturnActivatesOnce()
     {
         // The real screen host, with the census and a stand-in notice list.
-        m_screens.reset();
-        ui::ScreenRegistry::instance().add<core::frmInPatientCensus>(QStringLiteral("frmInPatientCensus"));
-        ui::ScreenRegistry::instance().add(QStringLiteral("frmDischargeNotice"),
-                                           [](QWidget *parent) -> QWidget * { return new QDialog(parent); });
         setWorkstation(QStringLiteral("N"), QStringLiteral("Y"));
         m_connection->execute(QStringLiteral("INSERT INTO Laboratory..tbLabDischargeNotice (IdNum, NoticeDate) "
                                              "VALUES ('1001', '2026-12-21 09:00:00')"));
         login(QStringLiteral("A"));
+        m_session->useRealScreens();
+        m_screens = nullptr;
+        ui::ScreenRegistry::instance().add<frmDischargeNotice>();
         m_main = std::make_unique<core::frmLABMain>();
         QSignalSpy activations(m_main.get(), &core::frmLABMain::activated);
         m_main->Form_Load();

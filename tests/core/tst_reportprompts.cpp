@@ -2,6 +2,7 @@
 #include "core/frmDailyReport.h"
 #include "core/frmDateEntry.h"
 #include "core/reportprompts.h"
+#include "tests/support/app/stateguard.h"
 #include "tests/support/modal.h"
 #include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
@@ -76,6 +77,7 @@ Q_DECLARE_METATYPE(WayOut)
 class tst_ReportPrompts : public QObject {
     Q_OBJECT
 
+    std::optional<SharedStateGuard> m_guard;
     std::unique_ptr<ScriptedMessages> m_messages;
 
     // Opens the prompt through the screen host as its callers do and works
@@ -95,10 +97,14 @@ private slots:
     void initTestCase() { app::registerScreens(); }
     void init()
     {
-        core::resetReportPrompt();
+        m_guard.emplace();
         m_messages = std::make_unique<ScriptedMessages>();
     }
-    void cleanup() { m_messages.reset(); }
+    void cleanup()
+    {
+        m_messages.reset();
+        m_guard.reset();
+    }
 
     void eachArrangementWritesItsAnswer_data()
     {
@@ -240,10 +246,25 @@ private slots:
 
     void everyUseStartsFromTheFirstLayout()
     {
-        QVERIFY(use(QStringLiteral("frmDateEntry"), {{QStringLiteral("Arrangement"), QStringLiteral("YearSemester")}},
-                    [](QDialog *d) { d->reject(); }));
-        QVERIFY(use(QStringLiteral("frmDateEntry"), {}, [](QDialog *d) {
+        QDialog *first = nullptr;
+        QVERIFY(use(QStringLiteral("frmDateEntry"),
+                    {{QStringLiteral("Title"), QStringLiteral("Monthly Statistical Report")},
+                     {QStringLiteral("Arrangement"), QStringLiteral("YearSemester")}},
+                    [&](QDialog *d) {
+                        first = d;
+                        auto *p = qobject_cast<core::frmDateEntry *>(d);
+                        QVERIFY(p->cboSemester->isVisible());
+                        p->cboSemester->setCurrentIndex(1);
+                        p->dtStart->setDate(QDate(2020, 1, 1));
+                        d->reject();
+                    }));
+        QVERIFY(use(QStringLiteral("frmDateEntry"), {}, [&](QDialog *d) {
+            // The same prompt, shown again as it first was.
+            QCOMPARE(d, first);
             auto *p = qobject_cast<core::frmDateEntry *>(d);
+            QVERIFY(!p->cboSemester->isVisible());
+            QCOMPARE(p->cboSemester->currentIndex(), -1);
+            QCOMPARE(p->cboSemester->pos(), QPoint(1470 / 15, 1140 / 15));
             QCOMPARE(d->windowTitle(), QStringLiteral("Date Entry"));
             QCOMPARE(p->lblTitle->text(), QStringLiteral("Report Date"));
             QVERIFY(p->fraNoTime->isVisible());

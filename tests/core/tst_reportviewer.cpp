@@ -1,4 +1,3 @@
-#include "app/wiring/wiring.h"
 #include "core/frmReportViewer.h"
 #include "core/frmViewReport.h"
 #include "core/reportengine.h"
@@ -7,9 +6,8 @@
 #include "platform/reports/reportviewer.h"
 #include "platform/settings/settings.h"
 #include "tests/platform/reports/reportfixture.h"
-#include "tests/support/fixture.h"
+#include "tests/support/app/session.h"
 #include "tests/support/modal.h"
-#include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
 #include <QComboBox>
@@ -29,7 +27,8 @@ class tst_ReportViewer : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_out;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<LoggedInSession> m_session;
+    ScriptedMessages *m_messages = nullptr;
 
     void prepareList()
     {
@@ -63,29 +62,23 @@ private slots:
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
-        app::registerScreens();
         m_db = std::make_unique<TestDatabase>(false);
         auto c = m_db->open();
         reportfixture::createCharges(*c, QStringLiteral("Laboratory"), reportfixture::charges(40));
     }
     void init()
     {
-        core::resetSession();
-        core::session().LabConnection = m_db->open();
+        m_session = std::make_unique<LoggedInSession>(*m_db, QStringLiteral("A"));
+        m_session->useRealScreens();
+        m_messages = &m_session->messages;
         core::session().HospitalCompany = QStringLiteral("OUR LADY OF MERCY GENERAL HOSPITAL");
         m_out = std::make_unique<QTemporaryDir>();
         settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
                            reportfixture::folder());
         settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
                            m_out->path());
-        m_messages = std::make_unique<ScriptedMessages>();
     }
-    void cleanup()
-    {
-        core::ReleaseCurrentReport();
-        m_messages.reset();
-        core::resetSession();
-    }
+    void cleanup() { m_session.reset(); }
 
     void previewIsAModalMaximisedWindowOfItsOwn()
     {

@@ -4,9 +4,8 @@
 #include "core/session.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
-#include "tests/support/fixture.h"
+#include "tests/support/app/session.h"
 #include "tests/support/modal.h"
-#include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
@@ -23,6 +22,7 @@ class tst_UserScreens : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
     db::ConnectionPtr m_c;
+    std::unique_ptr<LoggedInSession> m_session;
 
     std::unique_ptr<core::frmAddLabUser> openUsers()
     {
@@ -40,14 +40,14 @@ private slots:
     {
         m_db = std::make_unique<TestDatabase>(true);
         m_c = m_db->open();
-        core::session().LabConnection = m_c;
-        ui::ScreenRegistry::instance().add<core::frmRefNumSearch>(QStringLiteral("frmRefNumSearch"));
     }
-    void cleanupTestCase()
+    void init()
     {
-        core::resetSession();
-        m_c.reset();
+        m_session = std::make_unique<LoggedInSession>(m_c, QStringLiteral("A"), QStringLiteral("ALL"));
+        m_session->useRealScreens();
     }
+    void cleanup() { m_session.reset(); }
+    void cleanupTestCase() { m_c.reset(); }
 
     void isLastName_data()
     {
@@ -66,9 +66,43 @@ private slots:
         QCOMPARE(core::frmAddLabUser::IsLastName(text), name);
     }
 
+    void everyShowingStartsWithEmptyBoxes()
+    {
+        QWidget *first = nullptr;
+        QString loaded;
+        whenModal([&](QWidget *w) {
+            auto *users = qobject_cast<core::frmAddLabUser *>(w);
+            first = w;
+            QTest::keyClicks(users->txtEmployeeCode, QStringLiteral("E0107"));
+            loaded = users->txtEmployeeName->text();
+            users->txtEmployeeCode->setText(QStringLiteral("S"));
+            users->txtEmployeeCode_Enter(); // the name search list stays open
+            QTest::keyClick(users, Qt::Key_Escape); // leaves the list
+            QTest::mouseClick(users->cmdClose, Qt::LeftButton);
+        });
+        QVERIFY(ui::screens().showModal(QStringLiteral("frmAddLabUser")).opened);
+        QCOMPARE(loaded, QStringLiteral("MENDOZA, ROBERTO CRUZ"));
+        QStringList boxes;
+        bool searchShown = true;
+        bool listed = false;
+        whenModal([&](QWidget *w) {
+            auto *users = qobject_cast<core::frmAddLabUser *>(w);
+            QCOMPARE(w, first);
+            for (QLineEdit *box : {users->txtEmployeeCode, users->txtEmployeeName, users->txtRightscode,
+                                   users->txtRights, users->txtTimestart, users->txtTimeExpire})
+                boxes << box->text();
+            searchShown = users->gridSearch->isVisible() || !users->Frame2->isEnabled();
+            listed = users->gridLabUsers->Rows() > 1 && !users->cmdSave->isEnabled() && !users->chkActive->isChecked();
+            users->cmdClose_Click();
+        });
+        QVERIFY(ui::screens().showModal(QStringLiteral("frmAddLabUser")).opened);
+        QCOMPARE(boxes, QStringList(6, QString()));
+        QVERIFY(!searchShown);
+        QVERIFY(listed);
+    }
+
     void typedLettersAreUpperCase()
     {
-        ScriptedMessages messages;
         auto w = openUsers();
         w->txtEmployeeCode->setFocus();
         QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("e01"));
@@ -77,7 +111,6 @@ private slots:
 
     void typingAFullCodeLoadsTheUser()
     {
-        ScriptedMessages messages;
         auto w = openUsers();
         QTest::keyClicks(w->txtEmployeeCode, QStringLiteral("E010"));
         // A prefix moves the list without loading anybody.
@@ -94,7 +127,6 @@ private slots:
 
     void lettersSearchNamesAndDigitsLookACodeUp()
     {
-        ScriptedMessages messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("AQUINO"));
         w->txtEmployeeCode_Enter();
@@ -132,7 +164,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, expire);
         QFETCH(QString, message);
-        ScriptedMessages messages;
+        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("E0201"));
         w->txtEmployeeCode_Enter();
@@ -151,7 +183,7 @@ private slots:
 
     void changingTheCodeAsksForItAgain()
     {
-        ScriptedMessages messages;
+        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("E0102"));
         QCOMPARE(w->txtRightscode->text(), QStringLiteral("1"));
@@ -164,7 +196,7 @@ private slots:
 
     void nonNumericRightsCodeIsSaidPlainly()
     {
-        ScriptedMessages messages;
+        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("E0102"));
         w->txtRightscode->setText(QStringLiteral("A"));
@@ -175,7 +207,7 @@ private slots:
 
     void aSaveThatWritesNothingIsNotReportedAsSaved()
     {
-        ScriptedMessages messages;
+        ScriptedMessages &messages = m_session->messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("E0201"));
         w->txtEmployeeCode_Enter();
@@ -193,7 +225,6 @@ private slots:
 
     void unknownEmployeeCannotBeSaved()
     {
-        ScriptedMessages messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("X9999"));
         w->txtEmployeeCode_Enter();
@@ -203,7 +234,6 @@ private slots:
 
     void closeFirstLeavesTheSearchList()
     {
-        ScriptedMessages messages;
         auto w = openUsers();
         w->txtEmployeeCode->setText(QStringLiteral("S"));
         w->txtEmployeeCode_Enter();
@@ -326,7 +356,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, answer);
         QFETCH(QString, message);
-        ScriptedMessages messages;
+        ScriptedMessages &messages = m_session->messages;
         const db::Recordset slip = m_c->query(QStringLiteral(
             "SELECT l.RefNum, m.LastName FROM Laboratory..tbLabMaster l JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
             "ORDER BY l.RequestNum LIMIT 1"));
@@ -363,7 +393,7 @@ private slots:
 
     void failedSearchAnswersNoEarlierChoice()
     {
-        ScriptedMessages messages;
+        ScriptedMessages &messages = m_session->messages;
         core::session().SelectedRefNum = QStringLiteral("C12345L"); // an earlier answer
         auto other = m_db->open();
         other->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabMaster RENAME TO tbLabMasterAway"));

@@ -1,6 +1,8 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,14 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
         QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+void clickCloseBox(QWidget *window)
+{
+    if (!window->windowHandle())
+        return;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 bool showActive(QWidget *window)

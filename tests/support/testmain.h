@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "platform/ui/screenhost.h"
+
 namespace testsupport {
 
 // Settings, lock files and password costs of a test run, away from the
@@ -12,7 +14,8 @@ void prepareTestRun();
 
 } // namespace testsupport
 
-// QTEST_MAIN with the test run prepared.
+// QTEST_MAIN with the test run prepared; the screens go before the
+// application does.
 #define LAB_TEST_MAIN(TestObject)                                                                                      \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
@@ -23,5 +26,7 @@ void prepareTestRun();
         testsupport::prepareTestRun();                                                                                 \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        const int failed = QTest::qExec(&tc, argc, argv);                                                              \
+        ui::ScreenRegistry::instance().releaseInstances();                                                             \
+        return failed;                                                                                                 \
     }

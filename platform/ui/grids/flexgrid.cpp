@@ -1,7 +1,7 @@
 #include "platform/ui/grids/flexgrid.h"
 
 #include "platform/ui/grids/keycodes.h"
-#include "platform/ui/grids/twips.h"
+#include "platform/ui/twips.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

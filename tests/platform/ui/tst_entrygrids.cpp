@@ -1,7 +1,7 @@
 #include "platform/ui/grids/gridentry.h"
 #include "platform/ui/grids/keycodes.h"
 #include "platform/ui/grids/labentry.h"
-#include "platform/ui/grids/twips.h"
+#include "platform/ui/twips.h"
 #include "tests/support/testmain.h"
 
 #include <QPushButton>

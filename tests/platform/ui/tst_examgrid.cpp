@@ -1,6 +1,6 @@
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/grids/keycodes.h"
-#include "platform/ui/grids/twips.h"
+#include "platform/ui/twips.h"
 #include "tests/support/scripted.h"
 #include "tests/support/testmain.h"
 

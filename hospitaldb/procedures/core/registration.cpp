@@ -7,7 +7,10 @@ void registerCharging(db::ProcedureRegistry &registry);
 void registerCore(db::ProcedureRegistry &registry);
 void registerRules(db::ProcedureRegistry &registry);
 
-void registerAll(db::ProcedureRegistry &registry)
+namespace core {
+
+// The procedures that the application core's screens and classes call.
+void registerProcedures(db::ProcedureRegistry &registry)
 {
     registerMainWindow(registry);
     registerCharging(registry);
@@ -15,4 +18,5 @@ void registerAll(db::ProcedureRegistry &registry)
     registerRules(registry);
 }
 
+} // namespace core
 } // namespace hospitaldb::procs
