@@ -136,11 +136,12 @@ QVariant bindValue(Dialect d, const QVariant &value)
     // Text is text: an empty QString that happens to be null is still the
     // empty text the screen meant, not a database Null. A Null is bound
     // with an invalid QVariant.
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return QVariant(QStringLiteral(""));
+    const int type = value.typeId();
+    if (type == QMetaType::QString)
+        return static_cast<const QString *>(value.constData())->isNull() ? QVariant(QStringLiteral("")) : value;
     if (d != Dialect::SQLite || value.isNull())
         return value;
-    switch (value.typeId()) {
+    switch (type) {
     case QMetaType::QDateTime:
         return dates::stored(value.toDateTime());
     case QMetaType::QDate:
