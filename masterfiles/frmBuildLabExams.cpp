@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cmath>
 #include <utility>
 
 namespace masterfiles {
@@ -58,19 +57,13 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
 }
 
 // The markup percentage as the save sends it: the number in plain decimal
-// form, so that a stored 12.5 goes back as 12.5; it must lie in the range
-// of the stored whole numbers.
+// form, so that a stored 12.5 goes back as 12.5; it must be a number in the
+// range of the stored whole numbers.
 QString markupValue(const QString &text)
 {
+    core::WholeNumber16(text, QStringLiteral("markup percentage"));
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("0");
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw db::DbError(QStringLiteral("Type mismatch: the markup percentage \"%1\" is not a number.").arg(t));
-    core::WholeNumber16(t, QStringLiteral("markup percentage")); // the range
-    return QString::number(value, 'g', 15);
+    return t.isEmpty() ? QStringLiteral("0") : QString::number(t.toDouble(), 'g', 15);
 }
 
 } // namespace
@@ -97,23 +90,23 @@ frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::Win
     QWidget *p = fraProperties;
 
     // The left half: names, section, codes and lists, rates, fees, reader.
-    caption(p, QStringLiteral("Exam Name :"), 10, 26, 95, 20);
-    txtExamName = textBox(p, QStringLiteral("txtExamName"), 108, 24, 322, 24, 65);
-    caption(p, QStringLiteral("Result Name :"), 10, 54, 95, 20);
-    txtResultName = textBox(p, QStringLiteral("txtResultName"), 108, 52, 322, 24, 65);
-    caption(p, QStringLiteral("Short Name :"), 10, 82, 95, 20);
-    txtShortName = textBox(p, QStringLiteral("txtShortName"), 108, 80, 160, 24, 17);
-    caption(p, QStringLiteral("Section :"), 10, 110, 95, 20);
-    txtSectionId = textBox(p, QStringLiteral("txtSectionId"), 108, 108, 40, 24);
-    txtSectionName = textBox(p, QStringLiteral("txtSectionName"), 152, 108, 278, 24);
+    caption(p, QStringLiteral("Exam Name :"), 10, 26, 102, 20);
+    txtExamName = textBox(p, QStringLiteral("txtExamName"), 114, 24, 316, 24, 65);
+    caption(p, QStringLiteral("Result Name :"), 10, 54, 102, 20);
+    txtResultName = textBox(p, QStringLiteral("txtResultName"), 114, 52, 316, 24, 65);
+    caption(p, QStringLiteral("Short Name :"), 10, 82, 102, 20);
+    txtShortName = textBox(p, QStringLiteral("txtShortName"), 114, 80, 160, 24, 17);
+    caption(p, QStringLiteral("Section :"), 10, 110, 102, 20);
+    txtSectionId = textBox(p, QStringLiteral("txtSectionId"), 114, 108, 40, 24);
+    txtSectionName = textBox(p, QStringLiteral("txtSectionName"), 158, 108, 272, 24);
     lock(txtSectionName, true);
-    lblDivision = placed(new QLabel(QStringLiteral("Division"), p), QStringLiteral("lblDivision"), 108, 136, 322, 20);
-    caption(p, QStringLiteral("ISO Form Code :"), 10, 162, 95, 20);
-    txtISO = textBox(p, QStringLiteral("txtISO"), 108, 160, 160, 24);
-    caption(p, QStringLiteral("Procedure Type :"), 10, 190, 95, 20);
-    cboStat = comboBox(p, QStringLiteral("cboStat"), 108, 188, 160, 24);
-    caption(p, QStringLiteral("Medicare Type :"), 10, 218, 95, 20);
-    cboMedType = comboBox(p, QStringLiteral("cboMedType"), 108, 216, 200, 24);
+    lblDivision = placed(new QLabel(QStringLiteral("Division"), p), QStringLiteral("lblDivision"), 114, 136, 316, 20);
+    caption(p, QStringLiteral("ISO Form Code :"), 10, 162, 102, 20);
+    txtISO = textBox(p, QStringLiteral("txtISO"), 114, 160, 160, 24);
+    caption(p, QStringLiteral("Procedure Type :"), 10, 190, 102, 20);
+    cboStat = comboBox(p, QStringLiteral("cboStat"), 114, 188, 160, 24);
+    caption(p, QStringLiteral("Medicare Type :"), 10, 218, 102, 20);
+    cboMedType = comboBox(p, QStringLiteral("cboMedType"), 114, 216, 200, 24);
 
     QGroupBox *rates = frame(p, QStringLiteral("fraRates"), QStringLiteral("Exam Rates"), 10, 250, 205, 182);
     QGroupBox *fees = frame(p, QStringLiteral("fraProfFee"), QStringLiteral("Professional Fee"), 225, 250, 205, 182);

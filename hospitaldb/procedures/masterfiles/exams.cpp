@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <optional>
+
 namespace hospitaldb::procs::masterfiles {
 
 namespace {
@@ -33,31 +36,32 @@ bool isWholeNumber(const QString &text)
     return digits.match(text).hasMatch();
 }
 
-// An amount typed into a rate or fee box: empty is 0; grouping commas are
-// allowed ("1,234.50").
-double amount(const QString &text, const QString &what)
+// A number typed into a box; empty is 0, nothing when it is no number.
+std::optional<double> parsed(const QString &text)
 {
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty())
-        return 0;
-    t.remove(QLatin1Char(','));
+        return 0.0;
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (!ok || value < 0 || value > 9999999999.99)
-        throw db::DbError(QStringLiteral("The %1 \"%2\" is not an amount.").arg(what, text.trimmed()));
-    return value;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 double number(const QString &text, const QString &what)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok)
-        throw db::DbError(QStringLiteral("The %1 \"%2\" is not a number.").arg(what, t));
-    return value;
+    const std::optional<double> value = parsed(text);
+    if (!value)
+        throw db::DbError(QStringLiteral("The %1 \"%2\" is not a number.").arg(what, text.trimmed()));
+    return *value;
+}
+
+// An amount of a rate or fee box; grouping commas are allowed ("1,234.50").
+double amount(const QString &text, const QString &what)
+{
+    const std::optional<double> value = parsed(QString(text).remove(QLatin1Char(',')));
+    if (!value || *value < 0 || *value > 9999999999.99)
+        throw db::DbError(QStringLiteral("The %1 \"%2\" is not an amount.").arg(what, text.trimmed()));
+    return *value;
 }
 
 // A 1/0 flag as the screen sends it; anything but "1" is off.
