@@ -1,6 +1,9 @@
 #include "masterfiles/screenparts_p.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -61,6 +64,45 @@ void deselect(std::initializer_list<QAbstractButton *> options)
         else
             option->setAutoExclusive(exclusive);
     }
+}
+
+LeaveCheck::LeaveCheck(QWidget *box, std::function<bool()> refuse, std::initializer_list<QWidget *> unchecked)
+    : QObject(box), m_box(box), m_refuse(std::move(refuse))
+{
+    for (QWidget *w : unchecked)
+        m_unchecked << w;
+    connect(qApp, &QApplication::focusChanged, this, &LeaveCheck::focusChanged);
+}
+
+void LeaveCheck::focusChanged(QWidget *from, QWidget *to)
+{
+    if (m_checking || !m_box || from != m_box || !to || to == m_box || to->window() != m_box->window())
+        return;
+    for (const QPointer<QWidget> &w : m_unchecked)
+        if (w && (w == to || w->isAncestorOf(to)))
+            return;
+    m_checking = true;
+    const bool refused = m_refuse();
+    m_checking = false;
+    if (!refused)
+        return;
+    m_box->setFocus();
+    // The press that took the focus is still on its way to its control:
+    // it goes no further. A key that moved the focus has no press behind it.
+    if (!m_swallowing) {
+        m_swallowing = true;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            m_swallowing = false;
+        });
+    }
+}
+
+bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
+{
+    Q_UNUSED(watched)
+    return m_swallowing && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
 }
 
 } // namespace masterfiles::parts

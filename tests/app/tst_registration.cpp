@@ -50,8 +50,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmRequestNumEntry"),
     // masterfiles
     QStringLiteral("frmBuildLabProfile"),
-    QStringLiteral("frmBuildSpecimenExam"),
-    QStringLiteral("frmBuildAntibiotic"),
     // formats
     QStringLiteral("frmBuildLabForms"),
     QStringLiteral("frmBuildReagentValues"),

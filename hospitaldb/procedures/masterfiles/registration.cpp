@@ -4,12 +4,16 @@ namespace hospitaldb::procs::masterfiles {
 
 void registerExams(db::ProcedureRegistry &registry);
 void registerSections(db::ProcedureRegistry &registry);
+void registerSpecimens(db::ProcedureRegistry &registry);
+void registerCodeTables(db::ProcedureRegistry &registry);
 
 // The procedures of the laboratory's master files.
 void registerProcedures(db::ProcedureRegistry &registry)
 {
     registerExams(registry);
     registerSections(registry);
+    registerSpecimens(registry);
+    registerCodeTables(registry);
 }
 
 } // namespace hospitaldb::procs::masterfiles
