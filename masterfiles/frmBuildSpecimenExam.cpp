@@ -333,6 +333,8 @@ void frmBuildSpecimenExam::showExamList(const db::Recordset &rs, const QString &
     grdExam->setCols(3);
     if (!rs.isEmpty())
         grdExam->setDataSource(rs);
+    grdExam->setTextMatrix(0, 1, QStringLiteral("Code"));
+    grdExam->setTextMatrix(0, 2, QStringLiteral("Specimen"));
     m_shownExamId = examCode;
     m_shownExamName = txtLabExam->text();
 }

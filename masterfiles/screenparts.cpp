@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
+#include <QFocusEvent>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -71,6 +71,7 @@ LeaveCheck::LeaveCheck(QWidget *box, std::function<bool()> refuse, std::initiali
 {
     for (QWidget *w : unchecked)
         m_unchecked << w;
+    box->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &LeaveCheck::focusChanged);
 }
 
@@ -87,22 +88,24 @@ void LeaveCheck::focusChanged(QWidget *from, QWidget *to)
     if (!refused)
         return;
     m_box->setFocus();
-    // The press that took the focus is still on its way to its control:
-    // it goes no further. A key that moved the focus has no press behind it.
-    if (!m_swallowing) {
+    // A click took the focus: its press is still on its way to the control
+    // clicked, and goes no further.
+    if (m_leftByMouse && !m_swallowing) {
         m_swallowing = true;
         qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            qApp->removeEventFilter(this);
-            m_swallowing = false;
-        });
     }
 }
 
 bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
 {
-    Q_UNUSED(watched)
-    return m_swallowing && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
+    if (watched == m_box && event->type() == QEvent::FocusOut)
+        m_leftByMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+    if (m_swallowing && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        m_swallowing = false;
+        qApp->removeEventFilter(this);
+        return true;
+    }
+    return false;
 }
 
 } // namespace masterfiles::parts

@@ -58,6 +58,7 @@ private:
     std::function<bool()> m_refuse;
     QList<QPointer<QWidget>> m_unchecked;
     bool m_checking = false;
+    bool m_leftByMouse = false;
     bool m_swallowing = false;
 };
 

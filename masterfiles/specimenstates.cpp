@@ -108,6 +108,7 @@ void SpecimenScreenStates::editPressed()
         return;
     m_state = State::EditingSpecimen;
     m_saveMode = QStringLiteral("2");
+    m_blank = false; // the row's description, until the screen tells otherwise
     m_differ = false;
     m_listed = false;
 }

@@ -46,7 +46,7 @@ db::Recordset searchSpecimen(db::ProcedureContext &ctx)
                                             "WHERE 1 = 0"));
         return ctx.query(QStringLiteral("SELECT p.SpecimenID AS Code, p.Specimen FROM Build_File..tbCoLabExamSpecimen x "
                                         "JOIN Build_File..tbCoLabSpecimen p ON p.SpecimenID = x.SpecimenID "
-                                        "WHERE x.ExamID = ? ORDER BY p.SpecimenID"),
+                                        "WHERE x.ExamID = ? ORDER BY UPPER(p.Specimen), p.SpecimenID"),
                          {exam.toLongLong()});
     }
     const auto [from, to] = db::dialect::prefixBounds(db::dialect::upperText(ctx.text(0).trimmed()));
