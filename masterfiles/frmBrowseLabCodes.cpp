@@ -53,12 +53,6 @@ const CodeList *codeList(int codeType)
     return codeType >= 1 && codeType <= 5 ? &lists[codeType - 1] : nullptr;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, 96, 30);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -79,10 +73,10 @@ frmBrowseLabCodes::frmBrowseLabCodes(QWidget *parent) : ui::Screen(parent, ui::W
 
     gridLab = placed(new ui::FlexGrid(this), QStringLiteral("gridLab"), 10, 10, 500, 334);
     gridLab->setColWidth(0, 0);
-    cmdADD = button(this, QStringLiteral("cmdADD"), QStringLiteral("&ADD"), 10, 356);
-    cmdEdit = button(this, QStringLiteral("cmdEdit"), QStringLiteral("&EDIT"), 112, 356);
-    cmdDelete = button(this, QStringLiteral("cmdDelete"), QStringLiteral("&DELETE"), 214, 356);
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&CANCEL"), 414, 356);
+    cmdADD = button(this, QStringLiteral("cmdADD"), QStringLiteral("&ADD"), 10, 356, 96);
+    cmdEdit = button(this, QStringLiteral("cmdEdit"), QStringLiteral("&EDIT"), 112, 356, 96);
+    cmdDelete = button(this, QStringLiteral("cmdDelete"), QStringLiteral("&DELETE"), 214, 356, 96);
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&CANCEL"), 414, 356, 96);
 
     connect(cmdADD, &QPushButton::clicked, this, &frmBrowseLabCodes::cmdADD_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &frmBrowseLabCodes::cmdEdit_Click);

@@ -23,12 +23,6 @@ namespace {
 
 const QString Title = QStringLiteral("Antiobiotics");
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -39,11 +33,7 @@ frmBuildAntibiotic::frmBuildAntibiotic(QWidget *parent) : ui::Screen(parent, ui:
     setWindowTitle(Title);
     setFixedSize(580, 520);
 
-    auto *title = placed(new QLabel(QStringLiteral("Build Laboratory Antiobiotics"), this), QStringLiteral("lblHeader_0"),
-                         10, 6, 560, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Antiobiotics"), 10, 6, 560, 34, 16)};
 
     grdFormats = placed(new ui::FlexGrid(this), QStringLiteral("grdFormats"), 10, 46, 560, 290);
     grdFormats->setFixedCols(0);
@@ -98,6 +88,14 @@ void frmBuildAntibiotic::showListing()
     grdFormats->setEnabled(true);
 }
 
+void frmBuildAntibiotic::showEntry()
+{
+    cmdSave->setEnabled(true);
+    cmdEdit->setEnabled(false);
+    cmdAdd->hide();
+    cmdSave->show();
+}
+
 void frmBuildAntibiotic::LoadAntibioticList()
 {
     db::Recordset rs;
@@ -142,10 +140,7 @@ void frmBuildAntibiotic::cmdAdd_Click()
 {
     m_isEditing = false;
     m_adding = true;
-    cmdSave->setEnabled(true);
-    cmdEdit->setEnabled(false);
-    cmdAdd->hide();
-    cmdSave->show();
+    showEntry();
     // A click on the list would put an antibiotic listed into the fields of
     // the new one.
     grdFormats->setEnabled(false);
@@ -158,10 +153,7 @@ void frmBuildAntibiotic::cmdEdit_Click()
 {
     m_isEditing = true;
     m_adding = false;
-    cmdSave->setEnabled(true);
-    cmdEdit->setEnabled(false);
-    cmdAdd->hide();
-    cmdSave->show();
+    showEntry();
     fraInfo->setEnabled(true);
     txtDescription->setFocus();
 }

@@ -55,6 +55,7 @@ public:
 
 private:
     void showListing();
+    void showEntry();
 
     bool m_isEditing = false;
     bool m_adding = false;

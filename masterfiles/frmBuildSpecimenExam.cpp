@@ -29,12 +29,6 @@ namespace {
 
 const QString Title = QStringLiteral("Laboratory Build File");
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // "True", or a number other than 0.
 bool isTrue(const QString &text)
@@ -57,11 +51,7 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget *parent) : ui::Screen(parent,
     setWindowTitle(Title);
     setFixedSize(700, 530);
 
-    auto *title = placed(new QLabel(QStringLiteral("Build Laboratory Specimen"), this), QStringLiteral("lblHeader_0"),
-                         10, 6, 680, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Specimen"), 10, 6, 680, 34, 16)};
 
     tabMain = placed(new QTabWidget(this), QStringLiteral("tabMain"), 10, 46, 680, 430);
     auto *specimens = new QWidget;
@@ -93,8 +83,7 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget *parent) : ui::Screen(parent,
     fraLabExam = placed(new QGroupBox(QStringLiteral("Laboratory Exam"), exams), QStringLiteral("fraLabExam"), 10, 8,
                         654, 62);
     txtLabExamID = textBox(fraLabExam, QStringLiteral("txtLabExamID"), 12, 26, 80, 24);
-    cmdSearch = placed(new QPushButton(QStringLiteral("..."), fraLabExam), QStringLiteral("cmdSearch"), 96, 26, 28, 24);
-    cmdSearch->setAutoDefault(false);
+    cmdSearch = button(fraLabExam, QStringLiteral("cmdSearch"), QStringLiteral("..."), 96, 26, 28, 24);
     txtLabExam = textBox(fraLabExam, QStringLiteral("txtLabExam"), 128, 26, 512, 24);
     lock(txtLabExam, true);
     auto *list = placed(new QGroupBox(QStringLiteral("Specimen"), exams), QStringLiteral("fraExamSpecimens"), 10, 76,

@@ -37,12 +37,6 @@ const QString Title = QStringLiteral("Laboratory Code Build Files");
 int codeTypeOf(int tab) { return tab + 1; }
 int tabOfKind(const QString &kind) { return kind == QLatin1String("2") ? 0 : kind == QLatin1String("1") ? 1 : 2; }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -95,9 +89,7 @@ frmLABCodes::frmLABCodes(QWidget *parent) : ui::Screen(parent, ui::WindowKind::F
                            const QString &cancelName) {
         caption(page, QStringLiteral("Assigned Code"), 16, 24, 110, 20);
         boxes[0] = textBox(page, prefix + QStringLiteral("_0"), 130, 22, 100, 24);
-        cmdBrowse[tab] = placed(new QPushButton(QStringLiteral("..."), page), QStringLiteral("cmdBrowse_%1").arg(tab), 234,
-                                22, 28, 24);
-        cmdBrowse[tab]->setAutoDefault(false);
+        cmdBrowse[tab] = button(page, QStringLiteral("cmdBrowse_%1").arg(tab), QStringLiteral("..."), 234, 22, 28, 24);
         cmdBrowse[tab]->setToolTip(hint);
         caption(page, descriptionLabel, 16, 60, 110, 20);
         boxes[1] = textBox(page, prefix + QStringLiteral("_1"), 130, 58, 390, 24);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace masterfiles::parts {
 
@@ -16,6 +17,21 @@ QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h
     auto *label = new QLabel(text, parent);
     label->setGeometry(x, y, w, h);
     return label;
+}
+
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h, int points)
+{
+    auto *label = placed(new QLabel(text, parent), QStringLiteral("lblHeader_0"), x, y, w, h);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(QFont(QStringLiteral("Arial"), points, QFont::Bold));
+    return label;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h)
+{
+    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, h);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, int maxLength)

@@ -13,6 +13,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Small pieces that the master-file screens are built from.
@@ -24,6 +25,13 @@ W *placed(W *widget, const QString &name, int x, int y, int w, int h);
 
 // A label of the screen at its place.
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h);
+
+// The screen's title, centred in large bold letters (element 0 of its
+// header label array).
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h, int points);
+
+// A command button; Enter presses only the button that has the focus.
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h = 30);
 
 // A text box; a read-only one is locked: it shows, takes no typing.
 QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, int maxLength = 0);

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -45,30 +46,12 @@ class tst_Antibiotics : public QObject {
 
     void work(const std::function<void(frmBuildAntibiotic *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildAntibiotic *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildAntibiotic"));
-        QVERIFY(ran);
+        screenwork::work<frmBuildAntibiotic>(QStringLiteral("frmBuildAntibiotic"), steps);
     }
 
     void clickRow(frmBuildAntibiotic *s, const QString &code)
     {
-        ui::FlexGrid *g = s->grdFormats;
-        int row = -1;
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, 0) == code)
-                row = r;
-        QVERIFY2(row > 0, qPrintable(code));
-        g->setTopRow(row);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 1)).center());
-        QCOMPARE(g->Row(), row);
+        screenwork::clickRow(s->grdFormats, screenwork::rowOf(s->grdFormats, code, 0));
     }
 
     void retype(QLineEdit *box, const QString &text)

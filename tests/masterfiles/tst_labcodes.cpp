@@ -7,6 +7,7 @@
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
 #include "platform/ui/twips.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -59,34 +60,14 @@ class tst_LabCodes : public QObject {
 
     void work(const std::function<void(frmLABCodes *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmLABCodes *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmLABCodes"));
-        QVERIFY(ran);
+        screenwork::work<frmLABCodes>(QStringLiteral("frmLABCodes"), steps);
     }
 
     // The browser of a code type, opened on its own.
     void browse(int codeType, const std::function<void(frmBrowseLabCodes *)> &steps)
     {
         masterfiles::BrowseCodeType = codeType;
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *b = qobject_cast<frmBrowseLabCodes *>(w);
-            ran = b != nullptr;
-            if (b)
-                steps(b);
-            if (w->isVisible())
-                w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBrowseLabCodes"));
-        QVERIFY(ran);
+        screenwork::work<frmBrowseLabCodes>(QStringLiteral("frmBrowseLabCodes"), steps);
     }
 
     // The tab's "..." pressed, and the browser worked while it is open.
@@ -108,16 +89,7 @@ class tst_LabCodes : public QObject {
 
     void selectCode(frmBrowseLabCodes *b, const QString &code)
     {
-        ui::FlexGrid *g = b->gridLab;
-        for (int r = 1; r < g->Rows(); ++r) {
-            if (g->TextMatrix(r, 1) == code) {
-                g->setTopRow(r);
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r - 1, 2)).center());
-                QCOMPARE(g->Row(), r);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("code %1 is not listed").arg(code)));
+        screenwork::clickRow(b->gridLab, screenwork::rowOf(b->gridLab, code, 1), 2);
     }
 
     QLineEdit *codeBox(frmLABCodes *s, int tab)

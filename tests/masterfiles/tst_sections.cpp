@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -43,33 +44,13 @@ class tst_Sections : public QObject {
 
     void work(const std::function<void(frmBuildLabSection *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildLabSection *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildLabSection"));
-        QVERIFY(ran);
+        screenwork::work<frmBuildLabSection>(QStringLiteral("frmBuildLabSection"), steps);
     }
 
     // Clicks the section's row in the list.
     void clickRow(frmBuildLabSection *s, const QString &code)
     {
-        ui::FlexGrid *g = s->grdFormats;
-        int row = -1;
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, 0) == code)
-                row = r;
-        QVERIFY2(row > 0, qPrintable(code));
-        g->setTopRow(row);
-        // The list's first row is its headings, above the rows of the view.
-        const QPoint at = g->visualRect(g->model()->index(row - 1, 1)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(g->Row(), row);
+        screenwork::clickRow(s->grdFormats, screenwork::rowOf(s->grdFormats, code, 0));
     }
 
     void choose(frmBuildLabSection *s, const QString &code)

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -49,13 +50,7 @@ QString shown(frmBuildSpecimenExam *s)
     return out;
 }
 
-int rowOf(ui::FlexGrid *g, const QString &code)
-{
-    for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 1) == code)
-            return r;
-    return -1;
-}
+int rowOf(ui::FlexGrid *g, const QString &code) { return screenwork::rowOf(g, code, 1); }
 
 QStringList codes(ui::FlexGrid *g)
 {
@@ -78,17 +73,7 @@ class tst_Specimens : public QObject {
 
     void work(const std::function<void(frmBuildSpecimenExam *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildSpecimenExam *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildSpecimenExam"));
-        QVERIFY(ran);
+        screenwork::work<frmBuildSpecimenExam>(QStringLiteral("frmBuildSpecimenExam"), steps);
     }
 
     // The laboratory code search hands back the exam, or the specimen.
@@ -108,14 +93,7 @@ class tst_Specimens : public QObject {
             {{QStringLiteral("SpecimenID"), rs.text(0)}, {QStringLiteral("Specimen"), rs.text(1)}}));
     }
 
-    void clickRow(ui::FlexGrid *g, int row)
-    {
-        QVERIFY(row > 0);
-        g->setTopRow(row);
-        const QPoint at = g->visualRect(g->model()->index(row - 1, 2)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(g->Row(), row);
-    }
+    void clickRow(ui::FlexGrid *g, int row) { screenwork::clickRow(g, row, 2); }
 
     void toSpecimenPage(frmBuildSpecimenExam *s)
     {

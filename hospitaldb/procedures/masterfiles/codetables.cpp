@@ -1,6 +1,7 @@
 // The antibiotics and the small code tables of the laboratory (ova and
 // parasites, amoebae), their lists for the code browser, and the deletes
 // that the browser makes.
+#include "hospitaldb/procedures/masterfiles/numbers.h"
 #include "hospitaldb/procedures/registry.h"
 
 #include "platform/dates/dates.h"
@@ -8,25 +9,12 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 
-#include <QRegularExpression>
 
 namespace hospitaldb::procs::masterfiles {
 
 namespace {
 
-bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(text).hasMatch();
-}
 
-qint64 numberedCode(const QString &text)
-{
-    const QString code = text.trimmed();
-    if (!isWholeNumber(code))
-        throw db::DbError(QStringLiteral("The code \"%1\" is not a number.").arg(code));
-    return code.toLongLong();
-}
 
 QString statusLetter(const QString &text) { return text.trimmed() == QLatin1String("A") ? QStringLiteral("A") : QStringLiteral("I"); }
 
@@ -143,7 +131,7 @@ db::Recordset deleteLabCode(db::ProcedureContext &ctx)
     if (code.isEmpty())
         return db::Recordset();
     // Sections are coded by a character; every other table by a number.
-    const QVariant key = codeType == 5 ? QVariant(code) : QVariant(numberedCode(code));
+    const QVariant key = codeType == 5 ? QVariant(code) : QVariant(numberedCode(code, QStringLiteral("code")));
     QStringList uses;
     for (const Use &use : usesOf(codeType)) {
         const QVariant value = use.textColumn ? QVariant(code) : key;
@@ -164,7 +152,7 @@ db::Recordset deleteLabCode(db::ProcedureContext &ctx)
 // Adds the antibiotic when its code is new, replaces it otherwise.
 db::Recordset saveAntibiotic(db::ProcedureContext &ctx)
 {
-    const qint64 code = numberedCode(ctx.text(u"Code"));
+    const qint64 code = numberedCode(ctx.text(u"Code"), QStringLiteral("code"));
     const QString description = ctx.text(u"Description");
     if (description.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("The antibiotic has no description."));
@@ -190,7 +178,7 @@ db::Recordset addLabCode(db::ProcedureContext &ctx)
                                                       : nullptr;
     if (!t)
         throw db::DbError(QStringLiteral("\"%1\" is no kind of laboratory code.").arg(kind));
-    const qint64 code = numberedCode(ctx.text(u"Code"));
+    const qint64 code = numberedCode(ctx.text(u"Code"), QStringLiteral("code"));
     const QString description = ctx.text(u"Description");
     if (description.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("The %1 has no description.").arg(t->noun));

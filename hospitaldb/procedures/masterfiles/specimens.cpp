@@ -1,30 +1,18 @@
 // The specimens, the specimens of each exam, and the exam search's lists.
+#include "hospitaldb/procedures/masterfiles/numbers.h"
 #include "hospitaldb/procedures/registry.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 
-#include <QRegularExpression>
 
 namespace hospitaldb::procs::masterfiles {
 
 namespace {
 
-bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(text).hasMatch();
-}
 
 // A code typed or passed as text, as the number the tables key on.
-qint64 specimenCode(const QString &text)
-{
-    const QString code = text.trimmed();
-    if (!isWholeNumber(code))
-        throw db::DbError(QStringLiteral("The specimen code \"%1\" is not a number.").arg(code));
-    return code.toLongLong();
-}
 
 bool exists(db::ProcedureContext &ctx, const QString &sql, qint64 code)
 {
@@ -106,7 +94,7 @@ db::Recordset saveSpecimen(db::ProcedureContext &ctx)
         if (!isWholeNumber(examText) || !exists(ctx, ExamExists, examText.toLongLong()))
             throw db::DbError(QStringLiteral("Exam %1 is not a laboratory exam.").arg(examText));
         const qint64 exam = examText.toLongLong();
-        const qint64 specimen = specimenCode(ctx.text(u"SpecimenID"));
+        const qint64 specimen = numberedCode(ctx.text(u"SpecimenID"), QStringLiteral("specimen code"));
         if (!exists(ctx, SpecimenExists, specimen))
             throw db::DbError(QStringLiteral("Specimen %1 is not in the list of specimens.").arg(specimen));
         if (ctx.query(QStringLiteral("SELECT 1 FROM Build_File..tbCoLabExamSpecimen WHERE ExamID = ? AND SpecimenID = ?"),
@@ -119,7 +107,7 @@ db::Recordset saveSpecimen(db::ProcedureContext &ctx)
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
         throw db::DbError(QStringLiteral("\"%1\" is no way of saving a specimen.").arg(mode));
 
-    const qint64 code = specimenCode(ctx.text(u"SpecimenID"));
+    const qint64 code = numberedCode(ctx.text(u"SpecimenID"), QStringLiteral("specimen code"));
     const QString description = ctx.text(u"Specimen");
     if (description.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("The specimen has no description."));
