@@ -1,3 +1,5 @@
+#include "formats/frmBuildLabForms.h"
+#include "formats/frmBuildLabForms_View.h"
 #include "platform/ui/screenhost.h"
 
 namespace formats {
@@ -5,7 +7,8 @@ namespace formats {
 // The screens of the result formats and reference values.
 void registerScreens(ui::ScreenRegistry &screens)
 {
-    Q_UNUSED(screens)
+    screens.add<frmBuildLabForms>();
+    screens.add<frmBuildLabForms_View>();
 }
 
 } // namespace formats

@@ -28,3 +28,12 @@ INSERT INTO Build_File.tbCoLabExamSpecimen (ExamID, SpecimenID) VALUES
     (415, 2),
     (416, 1),
     (507, 24);
+
+-- Reference fields of the two-column and cut-off exams, as the format
+-- assignment keeps them.
+UPDATE Build_File.tbCoLabExam SET PromptData = 'Clotting time (capillary): 2 - 8 minutes',
+    PromptData2 = 'Bleeding time (Duke): 1 - 3 minutes' WHERE LabExamID = 109;
+UPDATE Build_File.tbCoLabExam SET PromptData = 'pH 7.35 - 7.45; pCO2 35 - 45 mmHg',
+    PromptData2 = 'pO2 80 - 100 mmHg; HCO3 22 - 26 mmol/L' WHERE LabExamID = 223;
+UPDATE Build_File.tbCoLabExam SET cuUnit = 'S/CO', DefaultValue = '1.00' WHERE LabExamID IN (401, 403);
+UPDATE Build_File.tbCoLabExam SET cuUnit = 'mIU/mL', DefaultValue = '10' WHERE LabExamID = 402;

@@ -53,7 +53,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),
     // formats
-    QStringLiteral("frmBuildLabForms"),
     QStringLiteral("frmBuildReagentValues"),
 };
 
