@@ -1,16 +1,10 @@
 #include "formats/formatcodes.h"
 
+#include "core/masterfile.h"
+
 namespace formats {
 
-QStringList formatCodeSet()
-{
-    QStringList codes{QString()};
-    for (char c = '0'; c <= '9'; ++c)
-        codes << QString(QLatin1Char(c));
-    for (char c = 'A'; c <= 'Z'; ++c)
-        codes << QString(QLatin1Char(c));
-    return codes;
-}
+QStringList formatCodeSet() { return core::OneCharacterCodes(); }
 
 int layoutCodeOf(const QString &formCode)
 {

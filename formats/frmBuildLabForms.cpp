@@ -2,6 +2,7 @@
 
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
+#include "core/screenparts.h"
 #include "core/session.h"
 #include "formats/formatcodes.h"
 #include "formats/modPrintOut_Sample.h"
@@ -28,53 +29,20 @@
 
 namespace formats {
 
+using namespace core::parts;
+
 namespace {
 
 const QString Title = QStringLiteral("Laboratory Form Formats");
 const QString SavedTitle = QStringLiteral("Saved Form Format");
 
-template <class W>
-W *placed(W *widget, const QString &name, int x, int y, int w, int h)
+// A box that shows what the screen found: locked, and passed over by Tab.
+QLineEdit *shownBox(QWidget *parent, const QString &name, int x, int y, int w, int h)
 {
-    widget->setObjectName(name);
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, h);
-    return l;
-}
-
-QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, bool locked = false)
-{
-    auto *box = placed(new QLineEdit(parent), name, x, y, w, h);
-    if (locked) {
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-    }
+    QLineEdit *box = textBox(parent, name, x, y, w, h);
+    lock(box, true);
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A list cell's truth: "True", "-1", "1" and other non-zero numbers read
-// true; anything else false.
-bool readsTrue(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool number = false;
-    const double n = t.toDouble(&number);
-    return number && n != 0;
 }
 
 } // namespace
@@ -122,7 +90,7 @@ QWidget *frmBuildLabForms::buildFormatsTab()
 
     fraFormat = placed(new QGroupBox(QStringLiteral("Add Exam Format"), page), QStringLiteral("fraFormat"), 8, 246, 740, 146);
     caption(fraFormat, QStringLiteral("Code:"), 14, 28, 90, 20);
-    txtFormatID = textBox(fraFormat, QStringLiteral("txtFormatID"), 110, 26, 80, 24, true);
+    txtFormatID = shownBox(fraFormat, QStringLiteral("txtFormatID"), 110, 26, 80, 24);
     txtFormatID->setEnabled(false); // the code is never typed
     chkActive = placed(new QCheckBox(QStringLiteral("Active"), fraFormat), QStringLiteral("chkActive"), 220, 27, 120, 22);
     caption(fraFormat, QStringLiteral("Description"), 14, 62, 90, 20);
@@ -161,15 +129,15 @@ QWidget *frmBuildLabForms::buildAssignmentTab()
     auto *search = placed(new QGroupBox(QStringLiteral("Search Exam"), page), QStringLiteral("fraSearchExam"), 8, 8, 740, 64);
     caption(search, QStringLiteral("Exam Code"), 14, 28, 84, 20);
     txtExamID = textBox(search, QStringLiteral("txtExamID"), 100, 26, 100, 24);
-    txtExam = textBox(search, QStringLiteral("txtExam"), 210, 26, 516, 24, true);
+    txtExam = shownBox(search, QStringLiteral("txtExam"), 210, 26, 516, 24);
 
     auto *format = placed(new QGroupBox(QStringLiteral("Form Format"), page), QStringLiteral("fraFormFormat"), 8, 80, 740, 64);
     caption(format, QStringLiteral("Format"), 14, 28, 84, 20);
     txtFormCode = textBox(format, QStringLiteral("txtFormCode"), 100, 26, 70, 24);
-    txtDescription = textBox(format, QStringLiteral("txtDescription"), 180, 26, 400, 24, true);
+    txtDescription = shownBox(format, QStringLiteral("txtDescription"), 180, 26, 400, 24);
     caption(format, QStringLiteral("Type"), 592, 28, 40, 20);
-    txtFormType = textBox(format, QStringLiteral("txtFormType"), 634, 26, 40, 24, true);
-    txtValuetype = textBox(format, QStringLiteral("txtValuetype"), 680, 26, 40, 24, true);
+    txtFormType = shownBox(format, QStringLiteral("txtFormType"), 634, 26, 40, 24);
+    txtValuetype = shownBox(format, QStringLiteral("txtValuetype"), 680, 26, 40, 24);
 
     grdEntry = placed(new prjGridEntry::GridEntry(page), QStringLiteral("grdEntry"), 8, 156, 740, 70);
     grdEntry->setRows(2);
@@ -269,7 +237,7 @@ void frmBuildLabForms::fillEntryFromRow(int row)
     txtFormatID->setText(grdFormats->TextMatrix(row, 0));
     txtFormat->setText(grdFormats->TextMatrix(row, 1));
     const QString active = grdFormats->TextMatrix(row, 4);
-    chkActive->setChecked(active.trimmed().isEmpty() || readsTrue(active));
+    chkActive->setChecked(active.trimmed().isEmpty() || truth(active).value_or(false));
     for (int i = 0; i < 2; ++i) {
         const int index = cboForm[i]->findText(grdFormats->TextMatrix(row, 2 + i));
         cboForm[i]->setCurrentIndex(index < 0 ? 0 : index);

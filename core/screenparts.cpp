@@ -1,12 +1,13 @@
-#include "masterfiles/screenparts_p.h"
+#include "core/screenparts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
-namespace masterfiles::parts {
+namespace core::parts {
 
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h)
 {
@@ -63,4 +64,25 @@ void deselect(std::initializer_list<QAbstractButton *> options)
     }
 }
 
-} // namespace masterfiles::parts
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
+{
+    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
+    b->setAutoDefault(false);
+    return b;
+}
+
+std::optional<bool> truth(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (ok)
+        return n != 0;
+    return std::nullopt;
+}
+
+} // namespace core::parts
