@@ -16,6 +16,14 @@ QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h
     return label;
 }
 
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h, int pointSize)
+{
+    auto *label = placed(new QLabel(text, parent), QStringLiteral("lblHeader_0"), x, y, w, h);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(QFont(QStringLiteral("Arial"), pointSize, QFont::Bold));
+    return label;
+}
+
 QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, int maxLength)
 {
     auto *box = placed(new QLineEdit(parent), name, x, y, w, h);

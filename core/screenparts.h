@@ -23,6 +23,10 @@ W *placed(W *widget, const QString &name, int x, int y, int w, int h);
 // A label of the screen at its place.
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h);
 
+// The screen's title at its place, centred, bold, in Arial of the size:
+// element 0 of the title array that MakeShadowHeader shadows.
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h, int pointSize);
+
 // A text box; a read-only one is locked: it shows, takes no typing.
 QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, int maxLength = 0);
 void lock(QLineEdit *box, bool locked);

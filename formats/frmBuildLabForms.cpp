@@ -55,11 +55,7 @@ frmBuildLabForms::frmBuildLabForms(QWidget *parent) : ui::Screen(parent, ui::Win
     setWindowTitle(Title);
     setFixedSize(780, 600);
 
-    auto *title = placed(new QLabel(QStringLiteral("Build Laboratory Forms"), this), QStringLiteral("lblHeader_0"), 10, 6,
-                         760, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Forms"), 10, 6, 760, 34, 16)};
 
     tabFormats = placed(new QTabWidget(this), QStringLiteral("tabFormats"), 10, 46, 760, 500);
     tabFormats->addTab(buildFormatsTab(), QStringLiteral("&Build Laboratory Form Formats"));

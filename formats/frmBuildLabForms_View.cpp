@@ -1,5 +1,6 @@
 #include "formats/frmBuildLabForms_View.h"
 
+#include "core/screenparts.h"
 #include "platform/ui/twips.h"
 
 #include <QLabel>
@@ -15,12 +16,7 @@ frmBuildLabForms_View::frmBuildLabForms_View(QWidget *parent) : ui::Screen(paren
     const int height = ui::twipsToPixels(8145);
     setFixedSize(620, height);
 
-    auto *title = new QLabel(this);
-    title->setObjectName(QStringLiteral("lblHeader_0"));
-    title->setGeometry(10, 6, 600, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {core::parts::title(this, QString(), 10, 6, 600, 34, 14)};
 
     scrFormat = new QScrollArea(this);
     scrFormat->setObjectName(QStringLiteral("scrFormat"));

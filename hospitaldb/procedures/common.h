@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QDate;
+
+namespace db {
+class ProcedureContext;
+}
 
 namespace hospitaldb::procs {
 
@@ -15,5 +20,16 @@ QString patientNameSql(const QString &alias);
 // months ("11M"); under a month the days ("2D"). Null for a birth date after
 // the given day.
 QVariant ageText(const QDate &born, const QDate &today);
+
+// A master-file record stored under its code: the row of that code is
+// replaced, or added when there is none. columns name the table's columns
+// and values their values in the same order, the code last.
+void replaceRecord(db::ProcedureContext &ctx, const QString &table, const QStringList &columns,
+                   const QVariantList &values);
+
+// A writer's argument that must be one of the one-character codes: a digit
+// or a capital letter, or empty where allowEmpty says so. Throws
+// db::DbError naming what the code is.
+QString oneCharacterCode(db::ProcedureContext &ctx, QStringView param, const QString &what, bool allowEmpty);
 
 } // namespace hospitaldb::procs

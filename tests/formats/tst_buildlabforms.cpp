@@ -9,6 +9,7 @@
 #include "platform/ui/grids/gridentry.h"
 #include "platform/ui/screenhost.h"
 #include "tests/platform/reports/reportfixture.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -27,19 +28,10 @@ using formats::frmBuildLabForms;
 
 namespace {
 
-// What the format entry and its buttons show on their tab, whether or not
-// the tab is the one shown or enabled.
 QString state(frmBuildLabForms *s)
 {
-    QWidget *tab = s->fraFormat->parentWidget();
-    const auto on = [tab](QWidget *w) { return w->isEnabledTo(tab) ? QStringLiteral("on") : QStringLiteral("off"); };
-    const QString save = s->cmdSaveFormat->isVisibleTo(tab) ? on(s->cmdSaveFormat) : QStringLiteral("hidden");
-    return QStringLiteral("entry %1, add %2, edit %3, save %4")
-        .arg(on(s->fraFormat), s->cmdAddFormat->isVisibleTo(tab) ? QStringLiteral("shown") : QStringLiteral("hidden"),
-             on(s->cmdEditFormat), save);
+    return entryState(s->fraFormat, s->cmdAddFormat, s->cmdEditFormat, s->cmdSaveFormat);
 }
-const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
-const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
 
 // Which entry areas of the assignment show.
 QString areas(frmBuildLabForms *s)
@@ -90,34 +82,12 @@ class tst_BuildLabForms : public QObject {
 
     void work(const std::function<void(frmBuildLabForms *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildLabForms *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildLabForms"));
-        QVERIFY(ran);
+        QVERIFY(workOn<frmBuildLabForms>(QStringLiteral("frmBuildLabForms"), steps));
     }
 
     FakeLabExamSearch &search() { return *m_session->components.labExamSearch; }
 
-    void clickRow(frmBuildLabForms *s, const QString &code)
-    {
-        ui::FlexGrid *g = s->grdFormats;
-        int row = -1;
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, 0) == code)
-                row = r;
-        QVERIFY2(row > 0, qPrintable(code));
-        g->setTopRow(row);
-        const QPoint at = g->visualRect(g->model()->index(row - 1, 1)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(g->Row(), row);
-    }
+    void clickRow(frmBuildLabForms *s, const QString &code) { QVERIFY2(clickListRow(s->grdFormats, code), qPrintable(code)); }
 
     // Types text into a cell of the entry grid's value row, as the user
     // clicks it and types.

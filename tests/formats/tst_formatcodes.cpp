@@ -9,7 +9,6 @@
 #include "tests/support/app/session.h"
 #include "tests/support/testmain.h"
 
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 using namespace testsupport;
@@ -86,10 +85,7 @@ class tst_FormatCodes : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>(true);
     }
     void init()

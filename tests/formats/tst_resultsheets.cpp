@@ -9,7 +9,6 @@
 #include "tests/support/app/session.h"
 #include "tests/support/testmain.h"
 
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 using namespace testsupport;
@@ -87,11 +86,7 @@ class tst_ResultSheets : public QObject {
 private slots:
     void initTestCase()
     {
-        // No print may reach a printer of the machine that runs the tests.
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>(true);
         m_c = m_db->open();
     }

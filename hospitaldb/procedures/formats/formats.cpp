@@ -1,4 +1,5 @@
 // The result form formats and their assignment to the exams.
+#include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
 
 #include "platform/dates/dates.h"
@@ -11,15 +12,6 @@
 namespace hospitaldb::procs::formats {
 
 namespace {
-
-// A one-character format code: empty, a digit or a capital letter.
-QString formatCode(db::ProcedureContext &ctx, QStringView param, const QString &what)
-{
-    const QString code = ctx.text(param).trimmed();
-    if (code.size() > 1 || (code.size() == 1 && !code.at(0).isDigit() && !(code.at(0) >= QLatin1Char('A') && code.at(0) <= QLatin1Char('Z'))))
-        throw db::DbError(QStringLiteral("The %1 \"%2\" is not a digit or a capital letter.").arg(what, code));
-    return code;
-}
 
 // A value sent as decimal text; empty is 0.
 double decimal(db::ProcedureContext &ctx, QStringView param, const QString &what)
@@ -75,18 +67,13 @@ void registerFormats(db::ProcedureRegistry &r)
               const QString description = ctx.text(u"Description");
               if (description.trimmed().isEmpty())
                   throw db::DbError(QStringLiteral("The format has no description."));
-              const QVariantList values{description, ctx.text(u"Active").trimmed() == QLatin1String("1") ? 1 : 0,
-                                        formatCode(ctx, u"FormType", QStringLiteral("form type")),
-                                        formatCode(ctx, u"ValueType", QStringLiteral("value type")),
-                                        dates::stored(ctx.now()), code};
-              const int changed = ctx.execute(
-                  QStringLiteral("UPDATE Laboratory..tbLab_BuildFormFormats SET Description = ?, Active = ?, "
-                                 "FormType = ?, ValueType = ?, UpdatedDate = ? WHERE FormCode = ?"),
-                  values);
-              if (changed == 0)
-                  ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbLab_BuildFormFormats (Description, Active, "
-                                             "FormType, ValueType, UpdatedDate, FormCode) VALUES (?, ?, ?, ?, ?, ?)"),
-                              values);
+              replaceRecord(ctx, QStringLiteral("Laboratory..tbLab_BuildFormFormats"),
+                            {QStringLiteral("Description"), QStringLiteral("Active"), QStringLiteral("FormType"),
+                             QStringLiteral("ValueType"), QStringLiteral("UpdatedDate"), QStringLiteral("FormCode")},
+                            {description, ctx.text(u"Active").trimmed() == QLatin1String("1") ? 1 : 0,
+                             oneCharacterCode(ctx, u"FormType", QStringLiteral("form type"), true),
+                             oneCharacterCode(ctx, u"ValueType", QStringLiteral("value type"), true),
+                             dates::stored(ctx.now()), code});
               return db::Recordset();
           });
 
@@ -113,8 +100,8 @@ void registerFormats(db::ProcedureRegistry &r)
                                  "cuUnit = ?, siUnit = ?, ConversionFactor = ?, PromptData = ?, Remarks = ?, "
                                  "PromptData2 = ?, DefaultValue = ?, Operator = ?, EmployeeID = ?, UpdatedDate = ? "
                                  "WHERE LabExamID = ?"),
-                  {formatCode(ctx, u"FormType", QStringLiteral("form type")),
-                   formatCode(ctx, u"ValueType", QStringLiteral("value type")), ctx.text(u"DescriptiveMinValue"),
+                  {oneCharacterCode(ctx, u"FormType", QStringLiteral("form type"), true),
+                   oneCharacterCode(ctx, u"ValueType", QStringLiteral("value type"), true), ctx.text(u"DescriptiveMinValue"),
                    ctx.text(u"DescriptiveMaxValue"), ctx.text(u"AdditionalDescription"),
                    decimal(ctx, u"MaleMinValue", QStringLiteral("male minimum")),
                    decimal(ctx, u"MaleMaxValue", QStringLiteral("male maximum")),
