@@ -415,6 +415,7 @@ void registerPatientLookups(const std::function<void(benchmark::internal::Benchm
         {"OPD/whole-list", Kind::List, opd, withArgs({"1", "0"}, {QString()})},
         {"OPD/number-list", Kind::List, opd, withArgs({"1", "1"}, prefixesOf(visits, 4))},
         {"ER/name-list", Kind::List, er, withArgs({"1", "0"}, kNamePrefixes)},
+        {"ER/whole-list", Kind::List, er, withArgs({"1", "0"}, {QString()})},
         {"WalkIn/name-list", Kind::List, cash, withArgs({"1", "0"}, kNamePrefixes)},
         {"WalkIn/number-list", Kind::List, cash, withArgs({"1", "1"}, prefixesOf(walkIns, 4))},
         {"Regular/name-list", Kind::List, regular, withArgs({"1", "0"}, kNamePrefixes)},
@@ -424,6 +425,7 @@ void registerPatientLookups(const std::function<void(benchmark::internal::Benchm
         {"Lookup/walkin-name-list", Kind::List, cashLookup, withArgs({}, kNamePrefixes)},
         // A page read on while the list is scrolled.
         {"OPD/whole-list-scroll", Kind::Scroll, opd, withArgs({"1", "0"}, {QString()})},
+        {"ER/whole-list-scroll", Kind::Scroll, er, withArgs({"1", "0"}, {QString()})},
         {"OPD/all-name-list-scroll", Kind::Scroll, opd, withArgs({"0", "0"}, {"SAN", "DELA", "REY", "GAT"})},
         {"WalkIn/name-list-scroll", Kind::Scroll, cash, withArgs({"1", "0"}, {"SAN", "DELA", "REY", "GAT", QString()})},
         {"Regular/name-list-scroll", Kind::Scroll, regular, withArgs({"1", "0"}, {"SAN", "DELA", "REY", "GAT", QString()})},

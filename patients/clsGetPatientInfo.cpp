@@ -1,6 +1,7 @@
 #include "patients/clsGetPatientInfo.h"
 
 #include "core/session.h"
+#include "patients/lookup_p.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dberrors.h"
@@ -20,22 +21,22 @@ bool clsGetPatientInfo::GetPatientInfo(const QString &IdNum)
         db::Recordset rs = core::labConnection().call(QStringLiteral("Lab_Get_PatientInfo"), {IdNum.trimmed()});
         if (rs.isEmpty())
             return false;
-        m_HospitalNumber = rs.text(QStringLiteral("HospNum"));
-        m_Sex = rs.text(QStringLiteral("Sex"));
-        m_Age = rs.text(QStringLiteral("Age"));
-        m_HouseStreet = rs.text(QStringLiteral("HouseStreet"));
-        m_Barangay = rs.text(QStringLiteral("Barangay"));
-        m_ZipCode = rs.text(QStringLiteral("ZipCode"));
-        m_CivilStatus = rs.text(QStringLiteral("CivilStatus"));
-        m_PatientName = rs.text(QStringLiteral("PatientName"));
-        m_RoomID = rs.text(QStringLiteral("RoomID"));
-        m_RoomClass = rs.text(QStringLiteral("RoomClass"));
-        m_Physician = rs.text(QStringLiteral("Physician"));
-        m_StationID = rs.text(QStringLiteral("StationID"));
-        m_Company = rs.text(QStringLiteral("Company"));
-        m_PhysicianID = rs.text(QStringLiteral("PhysicianID"));
-        m_PackageID = rs.text(QStringLiteral("PackageID"));
-        m_Package = rs.text(QStringLiteral("Package"));
+        detail::readTexts(rs, {{&m_HospitalNumber, "HospNum"},
+                               {&m_Sex, "Sex"},
+                               {&m_Age, "Age"},
+                               {&m_HouseStreet, "HouseStreet"},
+                               {&m_Barangay, "Barangay"},
+                               {&m_ZipCode, "ZipCode"},
+                               {&m_CivilStatus, "CivilStatus"},
+                               {&m_PatientName, "PatientName"},
+                               {&m_RoomID, "RoomID"},
+                               {&m_RoomClass, "RoomClass"},
+                               {&m_Physician, "Physician"},
+                               {&m_StationID, "StationID"},
+                               {&m_Company, "Company"},
+                               {&m_PhysicianID, "PhysicianID"},
+                               {&m_PackageID, "PackageID"},
+                               {&m_Package, "Package"}});
         rs.close();
         return true;
     } catch (const db::DbError &e) {

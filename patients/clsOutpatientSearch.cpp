@@ -56,29 +56,29 @@ void clsOutpatientSearch::clear() { *this = clsOutpatientSearch(); }
 
 void clsOutpatientSearch::fill(const db::Recordset &rs)
 {
-    m_IDNumber = rs.text(QStringLiteral("IdNum"));
-    m_HospitalNumber = rs.text(QStringLiteral("HospNum"));
-    m_LastName = rs.text(QStringLiteral("LastName"));
-    m_FirstName = rs.text(QStringLiteral("FirstName"));
-    m_MiddleName = rs.text(QStringLiteral("MiddleName"));
-    m_AccountNum = rs.text(QStringLiteral("AccountNum"));
-    m_Company = rs.text(QStringLiteral("Company"));
+    detail::readTexts(rs, {{&m_IDNumber, "IdNum"},
+                           {&m_HospitalNumber, "HospNum"},
+                           {&m_LastName, "LastName"},
+                           {&m_FirstName, "FirstName"},
+                           {&m_MiddleName, "MiddleName"},
+                           {&m_AccountNum, "AccountNum"},
+                           {&m_Company, "Company"},
+                           {&m_Sex, "Sex"},
+                           {&m_BirthDate, "BirthDate"},
+                           {&m_Age, "Age"},
+                           {&m_HouseStreet, "HouseStreet"},
+                           {&m_Barangay, "Barangay"},
+                           {&m_Town, "Town"},
+                           {&m_Province, "Province"},
+                           {&m_CivilStatus, "CivilStatus"},
+                           {&m_PatientType, "PatientType"}});
     m_AdmDate = detail::dateField(rs, QStringLiteral("AdmDate"));
     m_AdmTime = detail::hourMinuteField(rs, QStringLiteral("AdmDate"));
     m_DcrDate = detail::dateField(rs, QStringLiteral("DcrDate"));
     m_DcrTime = detail::hourMinuteField(rs, QStringLiteral("DcrDate"));
     m_BillingDate = detail::dateField(rs, QStringLiteral("BillingDate"));
-    m_Sex = rs.text(QStringLiteral("Sex"));
-    m_BirthDate = rs.text(QStringLiteral("BirthDate"));
-    m_Age = rs.text(QStringLiteral("Age"));
-    m_HouseStreet = rs.text(QStringLiteral("HouseStreet"));
-    m_Barangay = rs.text(QStringLiteral("Barangay"));
-    m_Town = rs.text(QStringLiteral("Town"));
-    m_Province = rs.text(QStringLiteral("Province"));
-    m_CivilStatus = rs.text(QStringLiteral("CivilStatus"));
     if (m_CivilStatus.isEmpty())
         m_CivilStatus = QStringLiteral("1");
-    m_PatientType = rs.text(QStringLiteral("PatientType"));
 }
 
 clsOutpatientSearch &OutpatientLookup()

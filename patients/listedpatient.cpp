@@ -65,17 +65,17 @@ QString ListedPatient::civilStatusWord(const QString &code)
 
 void ListedPatient::fillPatient(const db::Recordset &rs, const QString &idNumber)
 {
-    m_HospitalNumber = rs.text(QStringLiteral("HospNum"));
-    m_LastName = rs.text(QStringLiteral("LastName"));
-    m_FirstName = rs.text(QStringLiteral("FirstName"));
-    m_MiddleName = rs.text(QStringLiteral("MiddleName"));
-    m_Sex = rs.text(QStringLiteral("Sex"));
-    m_BirthDate = rs.text(QStringLiteral("BirthDate"));
-    m_Age = rs.text(QStringLiteral("Age"));
-    m_HouseStreet = rs.text(QStringLiteral("HouseStreet"));
-    m_Barangay = rs.text(QStringLiteral("Barangay"));
-    m_Town = rs.text(QStringLiteral("Town"));
-    m_Province = rs.text(QStringLiteral("Province"));
+    detail::readTexts(rs, {{&m_HospitalNumber, "HospNum"},
+                           {&m_LastName, "LastName"},
+                           {&m_FirstName, "FirstName"},
+                           {&m_MiddleName, "MiddleName"},
+                           {&m_Sex, "Sex"},
+                           {&m_BirthDate, "BirthDate"},
+                           {&m_Age, "Age"},
+                           {&m_HouseStreet, "HouseStreet"},
+                           {&m_Barangay, "Barangay"},
+                           {&m_Town, "Town"},
+                           {&m_Province, "Province"}});
     m_CivilStatus = civilStatusWord(rs.text(QStringLiteral("CivilStatus")));
     m_IDNumber = idNumber;
 }

@@ -37,6 +37,12 @@ std::optional<db::Recordset> findOne(const LookupSteps &steps, const QString &ty
     return rs;
 }
 
+void readTexts(const db::Recordset &rs, std::initializer_list<std::pair<QString *, const char *>> fields)
+{
+    for (const auto &[member, column] : fields)
+        *member = rs.text(QString::fromLatin1(column));
+}
+
 QString dateField(const db::Recordset &rs, const QString &column)
 {
     return dates::mdy(db::toDateTime(rs.value(column)).date());

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace patients::detail {
 
@@ -27,6 +29,10 @@ struct LookupSteps {
 // Nothing when no row was chosen or the chosen one is gone (told to the
 // user). Throws db::DbError.
 std::optional<db::Recordset> findOne(const LookupSteps &steps, const QString &typed);
+
+// Text fields of the current row into their members, by column name; Null
+// gives empty text. Throws db::DbError for a column the result lacks.
+void readTexts(const db::Recordset &rs, std::initializer_list<std::pair<QString *, const char *>> fields);
 
 // A date-time field in a form of dates:: ("mm/dd/yyyy", "hh:mmAM/PM"): empty
 // for a Null or unreadable value.

@@ -18,13 +18,6 @@ const QString kER = QStringLiteral("spGlobal_RegisteredER");
 const QString kCash = QStringLiteral("Lab_SearchCashPatients");
 const QString kRegular = QStringLiteral("Laboratory..spGlobal_RegularPatients");
 
-QStringList column(const db::Recordset &rs, int col)
-{
-    QStringList out;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        out << rs.textAt(r, col);
-    return out;
-}
 
 } // namespace
 
@@ -102,7 +95,7 @@ private slots:
         QFETCH(QStringList, numbers);
         const db::Recordset rs = m_c->call(procedure, {current, QStringLiteral("1"), text});
         const int key = rs.fieldIndex(procedure == kOPD || procedure == kER ? QStringLiteral("IdNum") : QStringLiteral("HospNum"));
-        QCOMPARE(column(rs, key), numbers);
+        QCOMPARE(testsupport::columnTexts(rs, key), numbers);
     }
 
     // By name: "LAST", "LAST, FIRST", "LAST, FIRST, MIDDLE", each part from its
@@ -129,7 +122,7 @@ private slots:
         QFETCH(QStringList, numbers);
         const db::Recordset rs = m_c->call(procedure, {QStringLiteral("1"), QStringLiteral("0"), text});
         const int key = rs.fieldIndex(procedure == kOPD ? QStringLiteral("IdNum") : QStringLiteral("HospNum"));
-        QCOMPARE(column(rs, key), numbers);
+        QCOMPARE(testsupport::columnTexts(rs, key), numbers);
         if (text.contains(QLatin1Char('\'')) && !numbers.isEmpty())
             QVERIFY(rs.text(QStringLiteral("LastName")).contains(QLatin1Char('\'')));
     }
@@ -139,7 +132,7 @@ private slots:
     void visitsInNameOrder()
     {
         const db::Recordset all = m_c->call(kOPD, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("VILLANUEVA, CARMELITA")});
-        QCOMPARE(column(all, 1), (QStringList{"O2900003", "O2900002"}));
+        QCOMPARE(testsupport::columnTexts(all, 1), (QStringList{"O2900003", "O2900002"}));
         const db::Recordset everybody = m_c->call(kOPD, {QStringLiteral("1"), QStringLiteral("0"), QString()});
         QCOMPARE(everybody.recordCount(), 50);
         QVERIFY(everybody.hasMoreRows());
@@ -183,7 +176,7 @@ private slots:
         QCOMPARE(rs.recordCount(), rows);
         QCOMPARE(pages, (rows + 49) / 50);
         const int key = rs.fieldIndex(procedure == kOPD ? QStringLiteral("IdNum") : QStringLiteral("HospNum"));
-        const QStringList keys = column(rs, key);
+        const QStringList keys = testsupport::columnTexts(rs, key);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), rows);
         QStringList sorted = keys;
         std::sort(sorted.begin(), sorted.end());
@@ -257,10 +250,10 @@ private slots:
     void lookupWindowLists()
     {
         const db::Recordset byName = m_c->call(QStringLiteral("laboratory..sp_Search_SubRegisteredOPD"), {QStringLiteral("villanueva, carmelita")});
-        QCOMPARE(column(byName, 0), (QStringList{"VILLANUEVA, CARMELITA OCAMPO", "VILLANUEVA, CARMELITA OCAMPO"}));
-        QCOMPARE(column(byName, 1), (QStringList{"O2900003", "O2900002"}));
+        QCOMPARE(testsupport::columnTexts(byName, 0), (QStringList{"VILLANUEVA, CARMELITA OCAMPO", "VILLANUEVA, CARMELITA OCAMPO"}));
+        QCOMPARE(testsupport::columnTexts(byName, 1), (QStringList{"O2900003", "O2900002"}));
         const db::Recordset byNumber = m_c->call(QStringLiteral("sp_Search_SubRegisteredOPD"), {QStringLiteral("E390000")});
-        QCOMPARE(column(byNumber, 1), (QStringList{"E3900001", "E3900002"}));
+        QCOMPARE(testsupport::columnTexts(byNumber, 1), (QStringList{"E3900001", "E3900002"}));
 
         const db::Recordset full = m_c->call(QStringLiteral("laboratory..sp_Search_FullRegisteredOPD"), {QStringLiteral("e3900002")});
         QCOMPARE(full.text(QStringLiteral("IdNum")), QStringLiteral("E3900002"));

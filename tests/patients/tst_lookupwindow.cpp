@@ -22,33 +22,8 @@ using patients::frmDisplayOutPatient;
 
 namespace doubles {
 
-// An opener: records what the window writes into it, in order.
-class Opener : public ui::Screen, public patients::LookupOpener {
-public:
-    QStringList writes;
-
-    void setLookupEntryText(int index, const QString &text) override
-    {
-        writes << QStringLiteral("txtRequestEntry(%1)=%2").arg(index).arg(text);
-    }
-    void setLookupLabel(int index, const QString &caption) override
-    {
-        writes << QStringLiteral("lblRequestEntry(%1)=%2").arg(index).arg(caption);
-    }
-    void selectLookupEntryText(int index) override { writes << QStringLiteral("select txtRequestEntry(%1)").arg(index); }
-    void setLookupEntryEnabled(int index, bool enabled) override
-    {
-        writes << QStringLiteral("txtRequestEntry(%1).Enabled=%2").arg(index).arg(enabled);
-    }
-    void enableLookupDoctorEntry() override { writes << QStringLiteral("doctor box enabled"); }
-    void setLookupExamCell(int row, int col, const QVariant &value) override
-    {
-        writes << QStringLiteral("grdInput(%1,%2)=%3").arg(row).arg(col).arg(value.toString());
-    }
-};
-
-// The ledger and the reprint screen implement only what the window writes
-// into them.
+// An opener: records what the window writes into it, in order. The ledger
+// and the reprint screen implement only the entry box and the labels.
 class LedgerOpener : public ui::Screen, public patients::LookupOpener {
 public:
     QStringList writes;
@@ -59,6 +34,20 @@ public:
     void setLookupLabel(int index, const QString &caption) override
     {
         writes << QStringLiteral("lblRequestEntry(%1)=%2").arg(index).arg(caption);
+    }
+};
+
+class Opener : public LedgerOpener {
+public:
+    void selectLookupEntryText(int index) override { writes << QStringLiteral("select txtRequestEntry(%1)").arg(index); }
+    void setLookupEntryEnabled(int index, bool enabled) override
+    {
+        writes << QStringLiteral("txtRequestEntry(%1).Enabled=%2").arg(index).arg(enabled);
+    }
+    void enableLookupDoctorEntry() override { writes << QStringLiteral("doctor box enabled"); }
+    void setLookupExamCell(int row, int col, const QVariant &value) override
+    {
+        writes << QStringLiteral("grdInput(%1,%2)=%3").arg(row).arg(col).arg(value.toString());
     }
 };
 

@@ -111,16 +111,15 @@ db::Recordset readList(db::ProcedureContext &ctx, const PatientList &list, const
         }
     } else {
         s.order = list.nameOrder;
+        s.where << nameConditions(list.nameExprs, text);
         if (!list.nameFrom.isEmpty()) {
             s.from = list.nameFrom;
             s.where << db::Condition{list.nameJoin, {}};
-        }
-        s.where << nameConditions(list.nameExprs, text);
-        if (text.isEmpty()) {
             // Always true, but it tells the planner that the name index
-            // orders the rows, so that the first page of everybody is not
-            // sorted in full.
-            s.where << db::Condition{list.nameOrder.first().expr + QStringLiteral(" >= ?"), {QStringLiteral("")}};
+            // orders the rows, so that the first page of everybody is
+            // walked, not sorted in full.
+            if (text.isEmpty())
+                s.where << db::Condition{list.nameOrder.first().expr + QStringLiteral(" >= ?"), {QStringLiteral("")}};
         }
     }
     return db::pagedQuery(ctx.connection(), s);

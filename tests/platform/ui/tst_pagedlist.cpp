@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kRows = 130;
 
-QStringList column(const db::Recordset &rs, int col)
-{
-    QStringList out;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        out << rs.textAt(r, col);
-    return out;
-}
 
 } // namespace
 
@@ -48,7 +41,7 @@ class tst_PagedList : public QObject {
     // Every row in the list's order: names ascending, codes descending.
     QStringList expectedCodes()
     {
-        return column(m_c->query(QStringLiteral("SELECT Name, Code FROM Laboratory..tbPagedTest ORDER BY Name, Code DESC")), 1);
+        return testsupport::columnTexts(m_c->query(QStringLiteral("SELECT Name, Code FROM Laboratory..tbPagedTest ORDER BY Name, Code DESC")), 1);
     }
 
 private slots:
@@ -83,8 +76,8 @@ private slots:
         while (rs.hasMoreRows())
             QVERIFY(rs.fetchMoreRows() > 0);
         QCOMPARE(rs.fetchMoreRows(), 0);
-        QCOMPARE(column(rs, 1), expectedCodes());
-        for (const QString &name : column(rs, 0))
+        QCOMPARE(testsupport::columnTexts(rs, 1), expectedCodes());
+        for (const QString &name : testsupport::columnTexts(rs, 0))
             QVERIFY2(name.startsWith(QStringLiteral("name ")), qPrintable(name));
     }
 
