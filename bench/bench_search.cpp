@@ -1,12 +1,15 @@
 // The search components on a hospital-sized database: 1,000,000 patients
-// and 3,000,000 admissions and visits, generated once into a temporary
-// database folder beside the demo catalogue. Each kind's number search and
-// name search (the first page of the list, and the exact look-ups that take
-// a code without a list) is timed, and so are the patient look-ups of the
-// charging screens: the first page of each pick list, a page read on as the
-// list is scrolled, and the look-ups by number; the medians are checked
-// against 20 ms, and the process's memory is shown before and after the
-// searches, which read a page at a time.
+// and 3,000,000 admissions and visits (--patients=N for another size, with
+// as many admissions, twice as many visits and a fifth as many walk-ins),
+// generated once into a temporary database folder beside the demo
+// catalogue. Each kind's number search and name search (the first page of
+// the list, and the exact look-ups that take a code without a list) is
+// timed, and the name search over the out-patient visits, and the patient
+// look-ups of the charging screens: the first page of each pick list, a page
+// read on as the list is scrolled, and the look-ups by number; the medians
+// are checked against 20 ms, and the process's memory is shown before and
+// after the searches, which read a page at a time.
+#include "bench/medians.h"
 #include "hospitaldb/demo/dice.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
@@ -27,17 +30,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr int kPatients = 1'000'000;
-constexpr int kAdmissions = 1'000'000;
-constexpr int kVisits = 2'000'000;
-constexpr int kWalkIns = 200'000;
+int kPatients = 1'000'000;
+int kAdmissions = 1'000'000;
+int kVisits = 2'000'000;
+int kWalkIns = 200'000;
 // Visits of the last week are still current registrations.
 constexpr int kCurrentDays = 7;
 constexpr double kLimitMs = 20.0;
@@ -102,13 +105,15 @@ struct Hospital {
         c = db::Connection::open(hospitaldb::embeddedSettings(dir.path()), hospitaldb::procedures());
         QElapsedTimer clock;
         clock.start();
-        generate();
-        std::printf("generated %d patients, %d admissions and %d visits in %.1f s\n", kPatients, kAdmissions, kVisits,
-                    clock.elapsed() / 1000.0);
+        const double indexing = generate();
+        std::printf("generated %d patients, %d admissions, %d visits and %d walk-ins in %.1f s, %.1f s of it building "
+                    "the indexes\n",
+                    kPatients, kAdmissions, kVisits, kWalkIns, clock.elapsed() / 1000.0, indexing);
         std::fflush(stdout);
     }
 
-    void generate()
+    // The seconds it took to build the indexes.
+    double generate()
     {
         QSqlDatabase handle = c->handle();
         // A scratch database: nothing needs to survive a crash.
@@ -132,6 +137,24 @@ struct Hospital {
             return r;
         }();
         const QDate today = QDate::currentDate();
+
+        // Rows go in in key order; the other indexes are built once the rows
+        // are in, so that the generation takes time in proportion to its size.
+        const QStringList indexes = [this] {
+            QStringList out;
+            const db::Recordset rs = c->query(QStringLiteral(
+                "SELECT name, sql FROM Patient_Data.sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                "AND tbl_name IN ('tbMaster', 'tbPatient', 'tbOutPatient', 'tbCashPatient')"));
+            for (const QVariantList &row : rs.rows()) {
+                const QString name = row.at(0).toString();
+                c->execute(QStringLiteral("DROP INDEX Patient_Data.%1").arg(name));
+                QString create = row.at(1).toString();
+                create.replace(QStringLiteral(" ") + name + QStringLiteral(" "),
+                               QStringLiteral(" Patient_Data.") + name + QStringLiteral(" "));
+                out << create;
+            }
+            return out;
+        }();
 
         db::Transaction t(*c);
         QSqlQuery patient(handle);
@@ -206,6 +229,11 @@ struct Hospital {
             run(walkIn);
         }
         t.commit();
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &create : indexes)
+            c->execute(create);
+        return clock.elapsed() / 1000.0;
     }
 };
 
@@ -282,18 +310,47 @@ void BM_AdmissionListByName(benchmark::State &state)
 {
     pageOf(state, MasterSearch::clsPatientSearch::admissionList(), kNamePrefixes);
 }
-// The tenth page of the whole list: paging does not slow down as it goes.
+// The tenth page of a name's list: paging does not slow down as it goes. A
+// small hospital without ten pages of one name pages the whole list, and
+// takes its last page when even that is shorter; the page reached is shown.
 void BM_AdmissionListTenthPage(benchmark::State &state)
 {
     db::Connection &c = *hospitalDb().c;
     const hospital::ListSearch search(MasterSearch::clsPatientSearch::admissionList());
+    QString criteria;
     QVariantList after;
-    for (int p = 0; p < 9; ++p)
-        after = search.page(c, QStringLiteral("SANTOS"), after).keys.last();
-    for (auto _ : state) {
-        const hospital::ListPage page = search.page(c, QStringLiteral("SANTOS"), after);
-        benchmark::DoNotOptimize(page.rows.size());
+    int page = 1;
+    for (const QString &name : {QStringLiteral("SANTOS"), QString()}) {
+        criteria = name;
+        after.clear();
+        page = 1;
+        for (hospital::ListPage p = search.page(c, criteria); page < 10 && p.more; ++page) {
+            after = p.keys.last();
+            p = search.page(c, criteria, after);
+        }
+        if (page == 10)
+            break;
     }
+    for (auto _ : state) {
+        const hospital::ListPage p = search.page(c, criteria, after);
+        benchmark::DoNotOptimize(p.rows.size());
+    }
+    state.counters["page"] = page;
+}
+
+// The name search over the out-patient visits, as the charge-slip number
+// search runs it: every visit of the patients whose surname begins so.
+void BM_VisitsByName(benchmark::State &state)
+{
+    db::Connection &c = *hospitalDb().c;
+    int i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const db::Recordset rs = c.call(QStringLiteral("sp_Lab_Get_RefNum"),
+                                        {QStringLiteral("6"), kNamePrefixes.at(i++ % kNamePrefixes.size())});
+        rows += rs.recordCount();
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 // The patient master by hospital number.
 void BM_PatientByNumber(benchmark::State &state)
@@ -479,6 +536,7 @@ void registerBenchmarks()
     timed(benchmark::RegisterBenchmark("Admission/whole-list", BM_AdmissionListAll));
     timed(benchmark::RegisterBenchmark("Admission/name-list-page10", BM_AdmissionListTenthPage));
     timed(benchmark::RegisterBenchmark("Patient/number", BM_PatientByNumber));
+    timed(benchmark::RegisterBenchmark("Visit/name-list", BM_VisitsByName));
     registerPatientLookups(timed);
     for (const CodeKind &k : codeKinds()) {
         const std::string name = k.name;
@@ -491,28 +549,28 @@ void registerBenchmarks()
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianMs;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.aggregate_name == "median")
-                medianMs[r.run_name.function_name] = r.GetAdjustedRealTime(); // in the run's unit: ms
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--patients=", 11) == 0) {
+            kPatients = qMax(1, std::atoi(argv[i] + 11));
+            kAdmissions = kPatients;
+            kVisits = 2 * kPatients;
+            kWalkIns = qMax(1, kPatients / 5);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
     hospitalDb();
     hospitalDb().rssBeforeSearchesKb = memoryKb("VmRSS");
     registerBenchmarks();
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // The whole admission list, a page at a time, as a user scrolling to its
@@ -537,7 +595,7 @@ int main(int argc, char **argv)
 
     int slow = 0;
     std::printf("\nmedian of each search against %.0f ms:\n", kLimitMs);
-    for (const auto &[name, ms] : reporter.medianMs) {
+    for (const auto &[name, ms] : reporter.median) { // in the runs' unit: ms
         const bool ok = ms < kLimitMs;
         slow += ok ? 0 : 1;
         std::printf("  %-40s %8.3f ms  %s\n", name.c_str(), ms, ok ? "ok" : "TOO SLOW");

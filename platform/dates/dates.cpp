@@ -228,10 +228,60 @@ QString workstationDateTime(const QDateTime &dt)
     return dt.isValid() ? workstation(dt.date()) + QLatin1Char(' ') + time12(dt.time()) : QString();
 }
 
-QString stored(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+namespace {
+
+// The stored forms written digit by digit: every posted line binds a date,
+// and formatting through the locale costs more than the insert.
+void putDigits(QChar *&at, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = QChar(u'0' + value % 10);
+    at += width;
+}
+
+void putDate(QChar *&at, const QDate &date)
+{
+    putDigits(at, date.year(), 4);
+    *at++ = u'-';
+    putDigits(at, date.month(), 2);
+    *at++ = u'-';
+    putDigits(at, date.day(), 2);
+}
+
+bool fourDigitYear(const QDate &date) { return date.year() >= 0 && date.year() <= 9999; }
+
+} // namespace
+
+QString stored(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    if (!fourDigitYear(date))
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString out(10, Qt::Uninitialized);
+    QChar *at = out.data();
+    putDate(at, date);
+    return out;
+}
+
 QString stored(const QDateTime &dt)
 {
-    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    if (!dt.isValid())
+        return {};
+    const QDate date = dt.date();
+    if (!fourDigitYear(date))
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime time = dt.time();
+    QString out(19, Qt::Uninitialized);
+    QChar *at = out.data();
+    putDate(at, date);
+    *at++ = u' ';
+    putDigits(at, time.hour(), 2);
+    *at++ = u':';
+    putDigits(at, time.minute(), 2);
+    *at++ = u':';
+    putDigits(at, time.second(), 2);
+    return out;
 }
 
 QString dayStart(const QDate &day) { return stored(day) + QStringLiteral(" 00:00:00"); }

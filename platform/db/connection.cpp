@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/statement.h"
 #include "platform/db/value.h"
 
 #include <QAtomicInt>
@@ -19,14 +20,15 @@ QAtomicInt g_connectionCounter;
 std::optional<QDateTime> g_clockOverride;
 bool g_readersReadOnly = false;
 
-QString providerText(const QSqlError &e)
+QString schemaProbe()
 {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.driverText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
+    static const QString probe = [] {
+        QStringList from{QStringLiteral("main.sqlite_master")};
+        for (const QString &name : hospitalDatabases())
+            from << name + QStringLiteral(".sqlite_master");
+        return QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(from.join(QStringLiteral(", ")));
+    }();
+    return probe;
 }
 
 // ":name" placeholders become "?" with their values in order, outside quoted
@@ -68,23 +70,6 @@ QString expandNamed(const QString &sql, const QVariantMap &named, QVariantList &
         i = j - 1;
     }
     return out;
-}
-
-Recordset readAll(QSqlQuery &q)
-{
-    QStringList columns;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        columns << rec.fieldName(i);
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row << q.value(i);
-        rows << std::move(row);
-    }
-    return Recordset(std::move(columns), std::move(rows));
 }
 
 } // namespace
@@ -188,6 +173,8 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
             throw DbError(providerText(db.lastError()));
         c->execute(QStringLiteral("SET search_path TO laboratory, public"));
     }
+    if (settings.embedded() && settings.sqliteInterface)
+        c->m_statements.useSqlite(sqlite::handle(c->handle()));
     return c;
 }
 
@@ -200,6 +187,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    m_statements.close();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -220,41 +208,107 @@ QSqlDatabase Connection::handle() const { return QSqlDatabase::database(m_name, 
 
 QString Connection::ConnectionString() const { return m_settings.toConnectionString(); }
 
-QSqlQuery Connection::run(const QString &sql, const QVariantList &args)
+const Connection::Translation &Connection::translation(const QString &sql)
 {
-    QSqlDatabase db = handle();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("The connection is closed."), sql);
-    const QString text = dialect::translate(sql, m_dialect);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        fail(q.lastError(), text);
-    for (const QVariant &v : args)
-        q.addBindValue(dialect::bindValue(m_dialect, v));
-    if (!q.exec())
-        fail(q.lastError(), text);
-    m_lockWait.finished();
-    return q;
+    auto found = m_translations.constFind(sql);
+    if (found != m_translations.constEnd())
+        return *found;
+    // Texts built with values in them would grow this without end.
+    if (m_translations.size() >= 4 * m_statements.capacity())
+        m_translations.clear();
+    Translation t;
+    t.text = dialect::translate(sql, m_dialect);
+    t.withArgs = dialect::preparing(m_dialect, t.text, true);
+    t.withoutArgs = dialect::preparing(m_dialect, t.text, false);
+    t.changesSchema = dialect::changesSchema(t.text);
+    t.columnsFollowSchema = dialect::columnsFollowSchema(t.text);
+    return *m_translations.insert(sql, std::move(t));
 }
 
-void Connection::fail(const QSqlError &error, const QString &statement)
+StatementCache::Lease Connection::run(const QString &sql, const QVariantList &args)
+{
+    // SQLite's own statements need no QtSql handle: the cache lets go of
+    // SQLite's connection when this one closes.
+    QSqlDatabase db;
+    if (!m_statements.usesSqlite()) {
+        db = handle();
+        if (!db.isOpen())
+            throw DbError(QStringLiteral("The connection is closed."), sql);
+    }
+    const Translation &t = translation(sql);
+    const dialect::Preparing how = args.isEmpty() ? t.withoutArgs : t.withArgs;
+    // SQLite prepares with the schema it last saw and finds out about a
+    // table another workstation changed only when the statement runs; the
+    // QtSql driver, holding room for the columns it was prepared with, does
+    // not survive a "SELECT *" that comes back wider. A statement over every
+    // database's schema lets SQLite catch up first.
+    if (t.columnsFollowSchema && m_dialect == Dialect::SQLite && !m_statements.usesSqlite())
+        execute(schemaProbe());
+    StatementCache::Lease s = m_statements.acquire(db, t.text, how == dialect::Preparing::Keep);
+    Statement &st = s.statement();
+    bool ok = false;
+    if (how == dialect::Preparing::Direct) {
+        ok = st.runDirect(t.text);
+    } else {
+        if (s.isNew() && !s.prepare())
+            fail(st.errorCode(), st.errorText(), t.text);
+        // A kept statement run with another number of values would bind the
+        // last call's values in the gaps.
+        if (st.parameterCount() >= 0 && st.parameterCount() != args.size()) {
+            s.succeeded(); // untouched: back as it was
+            throw DbError(QStringLiteral("Parameter count mismatch"), t.text);
+        }
+        QVariantList values;
+        values.reserve(args.size());
+        for (const QVariant &v : args)
+            values << dialect::bindValue(m_dialect, v);
+        ok = st.run(std::move(values));
+    }
+    if (!ok)
+        fail(st.errorCode(), st.errorText(), t.text);
+    m_lockWait.finished();
+    s.succeeded();
+    if (t.changesSchema)
+        m_statements.clear();
+    return s;
+}
+
+// Every row of the run; a failure half-way fails the whole read.
+Recordset Connection::read(const QString &sql, const QVariantList &args)
+{
+    StatementCache::Lease s = run(sql, args);
+    Statement &st = s.statement();
+    const QStringList columns = st.columns();
+    QList<QVariantList> rows;
+    QVariantList row;
+    while (st.next(row))
+        rows << std::move(row);
+    if (!st.errorText().isEmpty()) {
+        const int code = st.errorCode();
+        const QString text = st.errorText();
+        const QString statement = s.text();
+        s.discard();
+        fail(code, text, statement);
+    }
+    return Recordset(columns, std::move(rows));
+}
+
+void Connection::fail(int code, const QString &text, const QString &statement)
 {
     m_lockWait.finished();
-    if (m_dialect == Dialect::SQLite && sqlite::isBusy(error))
+    if (m_dialect == Dialect::SQLite && sqlite::isBusy(code))
         throw DbError(sqlite::busyText(), statement, DbError::Kind::Busy);
-    if (m_dialect == Dialect::SQLite && sqlite::isDamaged(error))
+    if (m_dialect == Dialect::SQLite && sqlite::isDamaged(code))
         throw DbError(QStringLiteral("The hospital database in %1 is damaged (%2). Nothing was saved. Close the "
                                      "Laboratory Module and restore the database folder from its latest copy.")
-                          .arg(m_settings.dataFolder, providerText(error)),
+                          .arg(m_settings.dataFolder, text),
                       statement);
-    throw DbError(providerText(error), statement);
+    throw DbError(text, statement);
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery q = run(sql, args);
-    Recordset rs = readAll(q);
+    Recordset rs = read(sql, args);
     std::weak_ptr<Connection> self = weak_from_this();
     rs.setRequery([self, sql, args]() {
         auto c = self.lock();
@@ -274,30 +328,33 @@ Recordset Connection::query(const QString &sql, const QVariantMap &args)
 
 Cursor Connection::openCursor(const QString &sql, const QVariantList &args) { return Cursor(run(sql, args)); }
 
-Cursor::Cursor(QSqlQuery query) : m_query(std::make_shared<QSqlQuery>(std::move(query)))
+Cursor::Cursor(StatementCache::Lease statement)
+    : m_statement(std::make_shared<StatementCache::Lease>(std::move(statement))),
+      m_columns(m_statement->statement().columns())
 {
-    const QSqlRecord rec = m_query->record();
-    for (int i = 0; i < rec.count(); ++i)
-        m_columns << rec.fieldName(i);
 }
 
 bool Cursor::next(QVariantList &row)
 {
-    if (!m_query->next()) {
-        if (m_query->lastError().type() != QSqlError::NoError)
-            throw DbError(providerText(m_query->lastError()), m_query->lastQuery());
+    if (m_statement->isEmpty())
         return false;
+    if (m_statement->isClosed())
+        throw DbError(QStringLiteral("The connection is closed."), m_statement->text());
+    Statement &st = m_statement->statement();
+    if (st.next(row))
+        return true;
+    if (!st.errorText().isEmpty()) {
+        const DbError e(st.errorText(), m_statement->text());
+        m_statement->discard();
+        throw e;
     }
-    row.resize(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row[i] = m_query->value(i);
-    return true;
+    m_statement->release();
+    return false;
 }
 
 int Connection::execute(const QString &sql, const QVariantList &args)
 {
-    QSqlQuery q = run(sql, args);
-    return q.numRowsAffected();
+    return run(sql, args).statement().rowsAffected();
 }
 
 int Connection::execute(const QString &sql, const QVariantMap &args)
@@ -307,9 +364,20 @@ int Connection::execute(const QString &sql, const QVariantMap &args)
     return execute(text, positional);
 }
 
+const ProcedureDefinition *Connection::procedure(const QString &name)
+{
+    const auto found = m_procedureNames.constFind(name);
+    if (found != m_procedureNames.constEnd())
+        return *found;
+    const ProcedureDefinition *def = m_procedures ? m_procedures->find(name) : nullptr;
+    if (def)
+        m_procedureNames.insert(name, def);
+    return def;
+}
+
 Recordset Connection::call(const QString &procedure, const QVariantList &args)
 {
-    const ProcedureDefinition *def = m_procedures ? m_procedures->find(procedure) : nullptr;
+    const ProcedureDefinition *def = this->procedure(procedure);
     if (!def)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
     if (args.size() > def->params.size())

@@ -3,9 +3,11 @@
 #include "platform/db/dialect.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statementcache.h"
 #include "platform/db/sqlite.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -37,6 +39,9 @@ struct ConnectionSettings {
     // How long a statement waits for a lock that another workstation
     // program holds before it gives up with DbError::Kind::Busy.
     int busyTimeoutMs = 15000;
+    // The embedded database's statements through SQLite's own interface
+    // rather than QtSql's, when the driver allows it.
+    bool sqliteInterface = true;
 
     bool embedded() const { return driver == QLatin1String("QSQLITE"); }
     QString toConnectionString() const;
@@ -75,6 +80,10 @@ public:
     // placeholders bound by name. Throws DbError.
     Recordset query(const QString &sql, const QVariantList &args = {});
     Recordset query(const QString &sql, const QVariantMap &args);
+    // The rows as query gives them, without the means to run the statement
+    // again: for the statements inside a procedure, whose call is what runs
+    // again.
+    Recordset read(const QString &sql, const QVariantList &args = {});
     int execute(const QString &sql, const QVariantList &args = {});
     int execute(const QString &sql, const QVariantMap &args);
 
@@ -91,14 +100,32 @@ public:
     QDateTime serverNow();
 
     QSqlDatabase handle() const;
+    // The statements this connection keeps prepared for reuse.
+    const StatementCache &statements() const { return m_statements; }
+    // Drops them: for a schema changed by other means than this connection's
+    // own statements.
+    void dropPreparedStatements() { m_statements.clear(); }
     const ProcedureRegistry *procedures() const { return m_procedures.get(); }
     // For a second connection to the same hospital database.
     std::shared_ptr<const ProcedureRegistry> sharedProcedures() const { return m_procedures; }
 
 private:
     Connection() = default;
-    QSqlQuery run(const QString &sql, const QVariantList &args);
-    [[noreturn]] void fail(const QSqlError &error, const QString &statement);
+    StatementCache::Lease run(const QString &sql, const QVariantList &args);
+
+    // A statement text as written and as sent, with how it is run.
+    struct Translation {
+        QString text;
+        dialect::Preparing withArgs;
+        dialect::Preparing withoutArgs;
+        bool changesSchema;
+        bool columnsFollowSchema;
+    };
+    const Translation &translation(const QString &sql);
+    const ProcedureDefinition *procedure(const QString &name);
+    // Throws the failure as the user is told it: a lock held too long, a
+    // damaged file, else the database's own text. code is SQLite's.
+    [[noreturn]] void fail(int code, const QString &text, const QString &statement);
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -108,6 +135,9 @@ private:
     int m_commandTimeout = 30;
     int m_cursorLocation = 2;
     int m_transactionDepth = 0;
+    StatementCache m_statements;
+    QHash<QString, Translation> m_translations;
+    QHash<QString, const ProcedureDefinition *> m_procedureNames; // as callers write them
     bool m_readOnlyCall = false;
     sqlite::LockWait m_lockWait;
 };
@@ -123,8 +153,9 @@ public:
 
 private:
     friend class Connection;
-    explicit Cursor(QSqlQuery query);
-    std::shared_ptr<QSqlQuery> m_query;
+    explicit Cursor(StatementCache::Lease statement);
+    // Given back to the connection's cache once the last row is read.
+    std::shared_ptr<StatementCache::Lease> m_statement;
     QStringList m_columns;
 };
 

@@ -46,6 +46,81 @@ QString translate(const QString &sql, Dialect d)
     return out;
 }
 
+namespace {
+
+// The statement's first word, upper-cased.
+QString firstWord(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype j = i;
+    while (j < sql.size() && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+} // namespace
+
+bool columnsFollowSchema(const QString &sql)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        if (c != QLatin1Char('*'))
+            continue;
+        qsizetype j = i;
+        while (j > 0 && sql.at(j - 1).isSpace())
+            --j;
+        if (j == 0)
+            continue;
+        const QChar before = sql.at(j - 1);
+        if (before == QLatin1Char(',') || before == QLatin1Char('.'))
+            return true;
+        qsizetype k = j;
+        while (k > 0 && sql.at(k - 1).isLetterOrNumber())
+            --k;
+        const QString word = sql.mid(k, j - k).toUpper();
+        if (word == QLatin1String("SELECT") || word == QLatin1String("DISTINCT") || word == QLatin1String("ALL")
+            || word == QLatin1String("RETURNING"))
+            return true;
+    }
+    return false;
+}
+
+bool changesSchema(const QString &sql)
+{
+    static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
+                                      QStringLiteral("ATTACH"), QStringLiteral("DETACH")};
+    return words.contains(firstWord(sql));
+}
+
+Preparing preparing(Dialect d, const QString &sql, bool hasArgs)
+{
+    if (changesSchema(sql))
+        return hasArgs ? Preparing::Once : Preparing::Direct;
+    if (columnsFollowSchema(sql))
+        return Preparing::Once;
+    if (d == Dialect::SQLite)
+        return Preparing::Keep;
+    // The server prepares only these; anything else goes as it stands.
+    static const QStringList preparable = {QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                           QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                           QStringLiteral("WITH"),   QStringLiteral("VALUES")};
+    if (preparable.contains(firstWord(sql)))
+        return Preparing::Keep;
+    return hasArgs ? Preparing::Once : Preparing::Direct;
+}
+
 QString beginWrite(Dialect d)
 {
     return d == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
@@ -61,11 +136,12 @@ QVariant bindValue(Dialect d, const QVariant &value)
     // Text is text: an empty QString that happens to be null is still the
     // empty text the screen meant, not a database Null. A Null is bound
     // with an invalid QVariant.
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return QVariant(QStringLiteral(""));
+    const int type = value.typeId();
+    if (type == QMetaType::QString)
+        return static_cast<const QString *>(value.constData())->isNull() ? QVariant(QStringLiteral("")) : value;
     if (d != Dialect::SQLite || value.isNull())
         return value;
-    switch (value.typeId()) {
+    switch (type) {
     case QMetaType::QDateTime:
         return dates::stored(value.toDateTime());
     case QMetaType::QDate:

@@ -21,6 +21,21 @@ namespace dialect {
 QString translate(const QString &sql);
 QString translate(const QString &sql, Dialect d);
 
+// How a connection runs a statement: prepared once and kept for the next
+// call of the same text, prepared for this call alone, or sent as it stands
+// without bound values (what the server will not prepare).
+enum class Preparing { Keep, Once, Direct };
+Preparing preparing(Dialect d, const QString &sql, bool hasArgs);
+
+// Whether the statement's columns are whatever its tables hold ("SELECT *",
+// "t.*"): a statement kept prepared would go on reading the columns it was
+// prepared with after another workstation changed the table.
+bool columnsFollowSchema(const QString &sql);
+
+// Whether the statement creates, changes or drops a table, an index or an
+// attached database, after which kept statements are dropped.
+bool changesSchema(const QString &sql);
+
 // A write transaction that takes the write lock at once, so that a counter
 // read inside it cannot be read by another workstation before it is written.
 QString beginWrite(Dialect d);

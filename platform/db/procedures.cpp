@@ -32,10 +32,22 @@ QVariant ProcedureContext::arg(int index) const
 
 QVariant ProcedureContext::arg(QStringView param) const
 {
-    for (int i = 0; i < m_params.size(); ++i)
+    // Bodies name the parameters as declared and mostly in their order: the
+    // search starts after the last one found and compares exactly first.
+    const int n = int(m_params.size());
+    int found = -1;
+    for (int k = 0; k < n && found < 0; ++k) {
+        const int i = (m_nextParam + k) % n;
+        if (m_params.at(i) == param)
+            found = i;
+    }
+    for (int i = 0; i < n && found < 0; ++i)
         if (m_params.at(i).compare(param, Qt::CaseInsensitive) == 0)
-            return i < m_args.size() ? m_args.at(i) : QVariant();
-    throw DbError(QStringLiteral("Procedure %1 has no parameter %2.").arg(m_name, param.toString()));
+            found = i;
+    if (found < 0)
+        throw DbError(QStringLiteral("Procedure %1 has no parameter %2.").arg(m_name, param.toString()));
+    m_nextParam = found + 1;
+    return found < m_args.size() ? m_args.at(found) : QVariant();
 }
 
 QString ProcedureContext::text(int index) const { return nzText(arg(index)); }
@@ -45,7 +57,7 @@ double ProcedureContext::number(QStringView param) const { return nzNumber(arg(p
 
 Recordset ProcedureContext::query(const QString &sql, const QVariantList &binds)
 {
-    return m_connection.query(sql, binds);
+    return m_connection.read(sql, binds);
 }
 
 Recordset ProcedureContext::queryNamed(const QString &sql)

@@ -52,6 +52,7 @@ private:
     QStringList m_params;
     QVariantList m_args;
     bool m_writes = false;
+    mutable int m_nextParam = 0; // where the next look-up by name starts
 };
 
 using ProcedureBody = std::function<Recordset(ProcedureContext &)>;

@@ -11,6 +11,7 @@ struct Recordset::Data {
     bool open = false;
     QStringList columns;
     QHash<QString, int> index; // lower-case name -> first column of that name
+    bool indexed = false;      // built at the first look-up by name
     QList<QVariantList> rows;
     int position = 0;
     std::function<Recordset()> source;
@@ -18,6 +19,7 @@ struct Recordset::Data {
 
     void buildIndex()
     {
+        indexed = true;
         index.clear();
         for (int i = 0; i < columns.size(); ++i) {
             const QString key = columns.at(i).toLower();
@@ -34,7 +36,6 @@ Recordset::Recordset(QStringList columns, QList<QVariantList> rows) : d(std::mak
     d->open = true;
     d->columns = std::move(columns);
     d->rows = std::move(rows);
-    d->buildIndex();
 }
 
 bool Recordset::isOpen() const { return d->open; }
@@ -58,6 +59,8 @@ const QStringList &Recordset::fieldNames() const { return d->columns; }
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    if (!d->indexed)
+        d->buildIndex();
     return d->index.value(name.toLower(), -1);
 }
 
@@ -146,7 +149,7 @@ void Recordset::requery()
     d->rows = std::move(fresh.d->rows);
     d->more = fresh.d->more;
     d->position = 0;
-    d->buildIndex();
+    d->indexed = false;
 }
 
 std::shared_ptr<MoreRows> Recordset::moreRows() const { return d->more; }

@@ -10,18 +10,34 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
+
 namespace db::sqlite {
 
 namespace {
 
 LockWaitHook g_hook;
 
-sqlite3 *handleOf(const QSqlDatabase &db)
+// The driver's SQLite is this program's when the plugin finds SQLite's
+// functions where the program does.
+bool sharesSqlite(const QSqlDriver *driver)
 {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
+#ifdef Q_OS_UNIX
+    Dl_info info{};
+    if (!dladdr(driver->metaObject(), &info) || !info.dli_fname)
+        return false;
+    void *plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (!plugin)
+        return false;
+    void *theirs = dlsym(plugin, "sqlite3_prepare16_v3");
+    dlclose(plugin);
+    return theirs && theirs == dlsym(RTLD_DEFAULT, "sqlite3_prepare16_v3");
+#else
+    Q_UNUSED(driver);
+    return true;
+#endif
 }
 
 bool asciiOnly(const unsigned char *text, int size)
@@ -81,6 +97,16 @@ int busyHandler(void *data, int count)
 
 } // namespace
 
+sqlite3 *handle(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    const QVariant v = driver ? driver->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    return h && sharesSqlite(driver) ? h : nullptr;
+}
+
 void setLockWaitHook(LockWaitHook hook) { g_hook = std::move(hook); }
 
 void LockWait::finished()
@@ -92,11 +118,8 @@ void LockWait::finished()
         g_hook(false);
 }
 
-void prepare(const QSqlDatabase &db, LockWait *wait)
+void addCaseFunctions(sqlite3 *h)
 {
-    sqlite3 *h = handleOf(db);
-    if (!h)
-        throw DbError(QStringLiteral("The embedded database gave no handle to prepare."));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function_v2(h, "lab_upper", 1, flags, nullptr, caseFunction<true>, nullptr, nullptr, nullptr)
             != SQLITE_OK
@@ -104,6 +127,14 @@ void prepare(const QSqlDatabase &db, LockWait *wait)
                                       nullptr)
             != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+void prepare(const QSqlDatabase &db, LockWait *wait)
+{
+    sqlite3 *h = handle(db);
+    if (!h)
+        throw DbError(QStringLiteral("The embedded database gave no handle to prepare."));
+    addCaseFunctions(h);
     if (wait)
         sqlite3_busy_handler(h, busyHandler, wait);
 }
@@ -116,7 +147,7 @@ QString existingFileUri(const QString &path)
 
 bool openedReadOnly(const QSqlDatabase &db)
 {
-    sqlite3 *h = handleOf(db);
+    sqlite3 *h = handle(db);
     return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
@@ -129,17 +160,11 @@ int resultCode(const QSqlError &error)
     return ok ? (code & 0xff) : -1;
 }
 
-bool isBusy(const QSqlError &error)
-{
-    const int code = resultCode(error);
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
+bool isBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+bool isBusy(const QSqlError &error) { return isBusy(resultCode(error)); }
 
-bool isDamaged(const QSqlError &error)
-{
-    const int code = resultCode(error);
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
+bool isDamaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool isDamaged(const QSqlError &error) { return isDamaged(resultCode(error)); }
 
 bool isReadOnly(const QSqlError &error) { return resultCode(error) == SQLITE_READONLY; }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 // What the embedded database needs beyond what QtSql gives: the SQL
 // functions that make it answer as the server does, and the wait for a
 // write lock that another workstation program holds.
@@ -27,6 +29,15 @@ struct LockWait {
     void finished();
 };
 
+// The SQLite connection under db when its driver hands it over and shares
+// this program's SQLite library (a driver with a copy of its own cannot be
+// reached safely); null otherwise.
+sqlite3 *handle(const QSqlDatabase &db);
+
+// Gives a SQLite connection lab_upper() and lab_lower(), as prepare() does:
+// for a connection opened without QtSql. Throws DbError.
+void addCaseFunctions(sqlite3 *handle);
+
 // Gives an open SQLite connection the application's functions lab_upper()
 // and lab_lower() (dialect::upperText and its lower-case twin) and the lock
 // wait (null wait: the plain busy timeout of the connection). Throws DbError.
@@ -42,8 +53,10 @@ bool openedReadOnly(const QSqlDatabase &db);
 
 // The SQLite result code of a failure (SQLITE_BUSY is 5), 0 when none.
 int resultCode(const QSqlError &error);
+bool isBusy(int code);
 bool isBusy(const QSqlError &error);
 // The file is damaged or is no database at all.
+bool isDamaged(int code);
 bool isDamaged(const QSqlError &error);
 bool isReadOnly(const QSqlError &error);
 

@@ -49,9 +49,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
     // masterfiles
-    QStringLiteral("frmBuildLabExams"),
-    QStringLiteral("frmItemsExams"),
-    QStringLiteral("frmBuildLabSection"),
     QStringLiteral("frmBuildLabProfile"),
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),

@@ -86,6 +86,10 @@ private slots:
         QTest::newRow("yyyy/mm/dd") << dates::ymd(QDate(2026, 3, 5)) << "2026" + sep + "03" + sep + "05";
         QTest::newRow("stored date") << dates::stored(t.date()) << "2026-12-21";
         QTest::newRow("stored date-time") << dates::stored(t) << "2026-12-21 14:05:09";
+        QTest::newRow("stored with leading zeros") << dates::stored(QDateTime(QDate(987, 1, 2), QTime(7, 8, 9)))
+                                                   << "0987-01-02 07:08:09";
+        QTest::newRow("stored beyond four digits") << dates::stored(QDate(12026, 1, 2)) << QDate(12026, 1, 2).toString(QStringLiteral("yyyy-MM-dd"));
+        QTest::newRow("stored nothing") << dates::stored(QDateTime()) << "";
         QTest::newRow("day start") << dates::dayStart(t.date()) << "2026-12-21 00:00:00";
         QTest::newRow("day end") << dates::dayEnd(t.date()) << "2026-12-21 23:59:59";
         QTest::newRow("no date") << dates::mdy(QDate()) << "";
