@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class QDate;
 
 namespace db {
 class ProcedureContext;
@@ -17,8 +16,8 @@ namespace hospitaldb::procs {
 QString patientNameSql(const QString &alias);
 
 // The age as the hospital writes it: whole years ("35"); under a year the
-// months ("11M"); under a month the days ("2D"). Null for a birth date after
-// the given day.
+// months ("11M"); under a month the days ("2D"). Null for an unknown birth
+// date or one after the given day.
 QVariant ageText(const QDate &born, const QDate &today);
 
 // A master-file record stored under its code: the row of that code is
