@@ -128,7 +128,7 @@ class tst_BuildLabForms : public QObject {
         QStringList out;
         for (int c = 0; c < e.fieldCount(); ++c) {
             const QVariant v = e.value(c);
-            out << (c >= 3 && c <= 6 || c == 9 ? QString::number(v.toDouble()) : v.toString());
+            out << ((c >= 3 && c <= 6) || c == 9 ? QString::number(v.toDouble()) : v.toString());
         }
         return out.join(QLatin1Char('|'));
     }
