@@ -49,7 +49,6 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, i
     return placed(new QCheckBox(text, parent), name, x, y, w, 22);
 }
 
-
 // The markup percentage as the save sends it: the number in plain decimal
 // form, so that a stored 12.5 goes back as 12.5; it must be a number in the
 // range of the stored whole numbers.
@@ -114,7 +113,9 @@ frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::Win
 
     QGroupBox *reader = frame(p, QStringLiteral("fraReader"), QStringLiteral("Reader"), 10, 440, 420, 58);
     txtReaderId = textBox(reader, QStringLiteral("txtReaderId"), 10, 24, 70, 24);
-    cmdSearchReader = button(reader, QStringLiteral("cmdSearchReader"), QStringLiteral("..."), 84, 24, 28, 24);
+    cmdSearchReader = placed(new QPushButton(QStringLiteral("..."), reader), QStringLiteral("cmdSearchReader"), 84, 24,
+                             28, 24);
+    cmdSearchReader->setAutoDefault(false);
     txtReader = textBox(reader, QStringLiteral("txtReader"), 116, 24, 294, 24);
     lock(txtReader, true);
 

@@ -2,6 +2,7 @@
 
 #include "core/modLab.h"
 #include "core/session.h"
+#include "masterfiles/leavecheck_p.h"
 #include "masterfiles/screenparts_p.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -29,17 +30,6 @@ namespace {
 
 const QString Title = QStringLiteral("Laboratory Build File");
 
-
-// "True", or a number other than 0.
-bool isTrue(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0;
-}
 
 } // namespace
 
@@ -83,7 +73,8 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget *parent) : ui::Screen(parent,
     fraLabExam = placed(new QGroupBox(QStringLiteral("Laboratory Exam"), exams), QStringLiteral("fraLabExam"), 10, 8,
                         654, 62);
     txtLabExamID = textBox(fraLabExam, QStringLiteral("txtLabExamID"), 12, 26, 80, 24);
-    cmdSearch = button(fraLabExam, QStringLiteral("cmdSearch"), QStringLiteral("..."), 96, 26, 28, 24);
+    cmdSearch = button(fraLabExam, QStringLiteral("cmdSearch"), QStringLiteral("..."), 96, 26, 28);
+    cmdSearch->resize(28, 24);
     txtLabExam = textBox(fraLabExam, QStringLiteral("txtLabExam"), 128, 26, 512, 24);
     lock(txtLabExam, true);
     auto *list = placed(new QGroupBox(QStringLiteral("Specimen"), exams), QStringLiteral("fraExamSpecimens"), 10, 76,
@@ -356,7 +347,7 @@ void frmBuildSpecimenExam::fillFromRow()
     txtSpecimenID->setText(grdSpecimen->TextMatrix(r, 1));
     txtSpecimen->setText(grdSpecimen->TextMatrix(r, 2));
     txtReportGroup->setText(grdSpecimen->TextMatrix(r, 3));
-    chkActive->setChecked(isTrue(grdSpecimen->TextMatrix(r, 4)));
+    chkActive->setChecked(truth(grdSpecimen->TextMatrix(r, 4)).value_or(false));
 }
 
 void frmBuildSpecimenExam::cboClass_Click()

@@ -89,7 +89,8 @@ frmLABCodes::frmLABCodes(QWidget *parent) : ui::Screen(parent, ui::WindowKind::F
                            const QString &cancelName) {
         caption(page, QStringLiteral("Assigned Code"), 16, 24, 110, 20);
         boxes[0] = textBox(page, prefix + QStringLiteral("_0"), 130, 22, 100, 24);
-        cmdBrowse[tab] = button(page, QStringLiteral("cmdBrowse_%1").arg(tab), QStringLiteral("..."), 234, 22, 28, 24);
+        cmdBrowse[tab] = button(page, QStringLiteral("cmdBrowse_%1").arg(tab), QStringLiteral("..."), 234, 22, 28);
+        cmdBrowse[tab]->resize(28, 24);
         cmdBrowse[tab]->setToolTip(hint);
         caption(page, descriptionLabel, 16, 60, 110, 20);
         boxes[1] = textBox(page, prefix + QStringLiteral("_1"), 130, 58, 390, 24);

@@ -51,7 +51,6 @@ const QStringList NotYetBuilt = {
     // masterfiles
     QStringLiteral("frmBuildLabProfile"),
     // formats
-    QStringLiteral("frmBuildLabForms"),
     QStringLiteral("frmBuildReagentValues"),
 };
 

@@ -4,7 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
-#include "tests/masterfiles/screenwork.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -46,13 +46,10 @@ class tst_Antibiotics : public QObject {
 
     void work(const std::function<void(frmBuildAntibiotic *)> &steps)
     {
-        screenwork::work<frmBuildAntibiotic>(QStringLiteral("frmBuildAntibiotic"), steps);
+        QVERIFY(workOn<frmBuildAntibiotic>(QStringLiteral("frmBuildAntibiotic"), steps));
     }
 
-    void clickRow(frmBuildAntibiotic *s, const QString &code)
-    {
-        screenwork::clickRow(s->grdFormats, screenwork::rowOf(s->grdFormats, code, 0));
-    }
+    void clickRow(frmBuildAntibiotic *s, const QString &code) { QVERIFY(clickListRow(s->grdFormats, code)); }
 
     void retype(QLineEdit *box, const QString &text)
     {

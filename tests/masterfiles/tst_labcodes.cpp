@@ -7,7 +7,7 @@
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
 #include "platform/ui/twips.h"
-#include "tests/masterfiles/screenwork.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -60,14 +60,14 @@ class tst_LabCodes : public QObject {
 
     void work(const std::function<void(frmLABCodes *)> &steps)
     {
-        screenwork::work<frmLABCodes>(QStringLiteral("frmLABCodes"), steps);
+        QVERIFY(workOn<frmLABCodes>(QStringLiteral("frmLABCodes"), steps));
     }
 
     // The browser of a code type, opened on its own.
     void browse(int codeType, const std::function<void(frmBrowseLabCodes *)> &steps)
     {
         masterfiles::BrowseCodeType = codeType;
-        screenwork::work<frmBrowseLabCodes>(QStringLiteral("frmBrowseLabCodes"), steps);
+        QVERIFY(workOn<frmBrowseLabCodes>(QStringLiteral("frmBrowseLabCodes"), steps));
     }
 
     // The tab's "..." pressed, and the browser worked while it is open.
@@ -89,7 +89,7 @@ class tst_LabCodes : public QObject {
 
     void selectCode(frmBrowseLabCodes *b, const QString &code)
     {
-        screenwork::clickRow(b->gridLab, screenwork::rowOf(b->gridLab, code, 1), 2);
+        QVERIFY(clickRow(b->gridLab, listRow(b->gridLab, code, 1), 2));
     }
 
     QLineEdit *codeBox(frmLABCodes *s, int tab)

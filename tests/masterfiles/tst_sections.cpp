@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
-#include "tests/masterfiles/screenwork.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -19,18 +19,11 @@ using masterfiles::frmBuildLabSection;
 
 namespace {
 
-// What the entry and its buttons show.
 QString state(frmBuildLabSection *s)
 {
-    const auto on = [](QWidget *w) { return w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"); };
-    const QString save = s->cmdSaveFormat->isVisible() ? on(s->cmdSaveFormat) : QStringLiteral("hidden");
-    return QStringLiteral("entry %1, add %2, edit %3, save %4")
-        .arg(on(s->fraFormat), s->cmdAddFormat->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
-             on(s->cmdEditFormat), save);
+    return entryState(s->fraFormat, s->cmdAddFormat, s->cmdEditFormat, s->cmdSaveFormat);
 }
 
-const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
-const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
 const QString Duplicate = QStringLiteral("Section Code already exists! \nPlease select for a new code from list.");
 
 } // namespace
@@ -44,14 +37,10 @@ class tst_Sections : public QObject {
 
     void work(const std::function<void(frmBuildLabSection *)> &steps)
     {
-        screenwork::work<frmBuildLabSection>(QStringLiteral("frmBuildLabSection"), steps);
+        QVERIFY(workOn<frmBuildLabSection>(QStringLiteral("frmBuildLabSection"), steps));
     }
 
-    // Clicks the section's row in the list.
-    void clickRow(frmBuildLabSection *s, const QString &code)
-    {
-        screenwork::clickRow(s->grdFormats, screenwork::rowOf(s->grdFormats, code, 0));
-    }
+    void clickRow(frmBuildLabSection *s, const QString &code) { QVERIFY2(clickListRow(s->grdFormats, code), qPrintable(code)); }
 
     void choose(frmBuildLabSection *s, const QString &code)
     {

@@ -5,7 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
-#include "tests/masterfiles/screenwork.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -50,7 +50,7 @@ QString shown(frmBuildSpecimenExam *s)
     return out;
 }
 
-int rowOf(ui::FlexGrid *g, const QString &code) { return screenwork::rowOf(g, code, 1); }
+int rowOf(ui::FlexGrid *g, const QString &code) { return listRow(g, code, 1); }
 
 QStringList codes(ui::FlexGrid *g)
 {
@@ -73,7 +73,7 @@ class tst_Specimens : public QObject {
 
     void work(const std::function<void(frmBuildSpecimenExam *)> &steps)
     {
-        screenwork::work<frmBuildSpecimenExam>(QStringLiteral("frmBuildSpecimenExam"), steps);
+        QVERIFY(workOn<frmBuildSpecimenExam>(QStringLiteral("frmBuildSpecimenExam"), steps));
     }
 
     // The laboratory code search hands back the exam, or the specimen.
@@ -93,7 +93,7 @@ class tst_Specimens : public QObject {
             {{QStringLiteral("SpecimenID"), rs.text(0)}, {QStringLiteral("Specimen"), rs.text(1)}}));
     }
 
-    void clickRow(ui::FlexGrid *g, int row) { screenwork::clickRow(g, row, 2); }
+    void clickRow(ui::FlexGrid *g, int row) { QVERIFY(testsupport::clickRow(g, row, 2)); }
 
     void toSpecimenPage(frmBuildSpecimenExam *s)
     {

@@ -1,6 +1,7 @@
 // The antibiotics and the small code tables of the laboratory (ova and
 // parasites, amoebae), their lists for the code browser, and the deletes
 // that the browser makes.
+#include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/masterfiles/numbers.h"
 #include "hospitaldb/procedures/registry.h"
 
@@ -156,14 +157,10 @@ db::Recordset saveAntibiotic(db::ProcedureContext &ctx)
     const QString description = ctx.text(u"Description");
     if (description.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("The antibiotic has no description."));
-    const QVariantList values{description, statusLetter(ctx.text(u"Status")), ctx.text(u"UserID"),
-                              dates::stored(ctx.now()), code};
-    if (ctx.execute(QStringLiteral("UPDATE Build_File..tbCoAntibiotic SET Description = ?, Status = ?, EmployeeID = ?, "
-                                   "UpdatedDate = ? WHERE Code = ?"),
-                    values) == 0)
-        ctx.execute(QStringLiteral("INSERT INTO Build_File..tbCoAntibiotic (Description, Status, EmployeeID, "
-                                   "UpdatedDate, Code) VALUES (?, ?, ?, ?, ?)"),
-                    values);
+    replaceRecord(ctx, Antibiotics.table,
+                  {QStringLiteral("Description"), QStringLiteral("Status"), QStringLiteral("EmployeeID"),
+                   QStringLiteral("UpdatedDate"), QStringLiteral("Code")},
+                  {description, statusLetter(ctx.text(u"Status")), ctx.text(u"UserID"), dates::stored(ctx.now()), code});
     return db::Recordset();
 }
 
@@ -188,20 +185,7 @@ db::Recordset addLabCode(db::ProcedureContext &ctx)
         columns << QStringLiteral("Class");
         values << ctx.text(u"Classification");
     }
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral(" = ?");
-    values << code;
-    if (ctx.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(t->table, sets.join(QStringLiteral(", ")), t->code),
-                    values) == 0) {
-        columns << t->code;
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        ctx.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(t->table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values);
-    }
+    replaceRecord(ctx, t->table, columns << t->code, values << code);
     return db::Recordset();
 }
 
