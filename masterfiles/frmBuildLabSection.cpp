@@ -44,13 +44,6 @@ std::optional<bool> truth(const QString &text)
     return std::nullopt;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 const core::MasterFile frmBuildLabSection::Sections{QStringLiteral("Build_File..tbCoLabSection"),

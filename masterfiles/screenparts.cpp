@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace masterfiles::parts {
 
@@ -13,6 +15,18 @@ QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h
     auto *label = new QLabel(text, parent);
     label->setGeometry(x, y, w, h);
     return label;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
+{
+    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
+{
+    return placed(new QCheckBox(text, parent), name, x, y, w, 22);
 }
 
 QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, int maxLength)

@@ -6,9 +6,11 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Small pieces that the master-file screens are built from.
@@ -20,6 +22,12 @@ W *placed(W *widget, const QString &name, int x, int y, int w, int h);
 
 // A label of the screen at its place.
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h);
+
+// A command button, 30 pixels high; Enter presses it only while it has the
+// focus.
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w);
+// A check box, 22 pixels high.
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w);
 
 // A text box; a read-only one is locked: it shows, takes no typing.
 QLineEdit *textBox(QWidget *parent, const QString &name, int x, int y, int w, int h, int maxLength = 0);

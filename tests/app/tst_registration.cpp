@@ -49,7 +49,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
     // masterfiles
-    QStringLiteral("frmBuildLabProfile"),
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),
     // formats
