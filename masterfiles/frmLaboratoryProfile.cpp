@@ -55,13 +55,13 @@ QTreeWidget *reportList(QWidget *parent, const QString &name, int x, int y, int 
 frmLaboratoryProfile::frmLaboratoryProfile(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
 {
     setWindowTitle(QStringLiteral("Laboratory Profiling Entry"));
-    setFixedSize(760, 570);
+    setFixedSize(800, 570);
 
     lblHeader = placed(new QLabel(QStringLiteral("Laboratory Profiling Entry  "), this), QStringLiteral("lblHeader"), 10, 6,
-                       740, 30);
+                       780, 30);
     lblHeader->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
 
-    SSTab1 = placed(new QTabWidget(this), QStringLiteral("SSTab1"), 10, 40, 740, 520);
+    SSTab1 = placed(new QTabWidget(this), QStringLiteral("SSTab1"), 10, 40, 780, 520);
     auto *profileTab = new QWidget;
     auto *membersTab = new QWidget;
     SSTab1->addTab(profileTab, QStringLiteral("Add &New Profile"));
@@ -76,12 +76,12 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget *parent) : ui::Screen(parent,
 
     caption(profileTab, QStringLiteral("Exam Name :"), 190, 14, 86, 22);
     txtExamCode = textBox(profileTab, QStringLiteral("txtExamCode"), 280, 12, 80, 24);
-    txtExamName = textBox(profileTab, QStringLiteral("txtExamName"), 364, 12, 320, 24);
-    cmdSearch = button(profileTab, QStringLiteral("cmdSearch"), QStringLiteral("..."), 688, 11, 30);
+    txtExamName = textBox(profileTab, QStringLiteral("txtExamName"), 364, 12, 360, 24);
+    cmdSearch = button(profileTab, QStringLiteral("cmdSearch"), QStringLiteral("..."), 728, 11, 30);
     cmdSearch->setFixedHeight(26);
 
     fraClassification = placed(new QGroupBox(QStringLiteral("Classification"), profileTab),
-                               QStringLiteral("fraClassification"), 190, 46, 530, 140);
+                               QStringLiteral("fraClassification"), 190, 46, 570, 140);
     const QStringList options = {QStringLiteral("Charging"), QStringLiteral("Result Entry"), QStringLiteral("Package")};
     for (int i = 0; i < 3; ++i)
         optForm[i] = placed(new QRadioButton(options.at(i), fraClassification), QStringLiteral("optForm_%1").arg(i),
@@ -90,26 +90,26 @@ frmLaboratoryProfile::frmLaboratoryProfile(QWidget *parent) : ui::Screen(parent,
     txtSpecimenID = textBox(fraClassification, QStringLiteral("txtSpecimenID"), 14, 96, 80, 24);
     cmdBrowse = button(fraClassification, QStringLiteral("cmdBrowse"), QStringLiteral("..."), 98, 95, 30);
     cmdBrowse->setFixedHeight(26);
-    txtSpecimen = textBox(fraClassification, QStringLiteral("txtSpecimen"), 132, 96, 384, 24);
+    txtSpecimen = textBox(fraClassification, QStringLiteral("txtSpecimen"), 132, 96, 424, 24);
     lock(txtSpecimen, true);
 
     fraList = placed(new QGroupBox(QStringLiteral("&List of Profile Exams"), profileTab), QStringLiteral("fraList"), 10,
-                     196, 710, 280);
-    grdProfileList = placed(new ui::FlexGrid(fraList), QStringLiteral("grdProfileList"), 10, 24, 690, 246);
+                     196, 750, 280);
+    grdProfileList = placed(new ui::FlexGrid(fraList), QStringLiteral("grdProfileList"), 10, 24, 730, 246);
 
-    tvwProfEntry = placed(new QTreeWidget(membersTab), QStringLiteral("tvwProfEntry"), 10, 10, 220, 466);
+    tvwProfEntry = placed(new QTreeWidget(membersTab), QStringLiteral("tvwProfEntry"), 10, 10, 260, 466);
     tvwProfEntry->setHeaderHidden(true);
-    caption(membersTab, QStringLiteral("Profile :"), 240, 12, 60, 22);
-    lblCode = placed(new QLabel(membersTab), QStringLiteral("lblCode"), 300, 12, 420, 22);
+    caption(membersTab, QStringLiteral("Profile :"), 280, 12, 60, 22);
+    lblCode = placed(new QLabel(membersTab), QStringLiteral("lblCode"), 340, 12, 420, 22);
     lblCode->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    fraExams = placed(new QGroupBox(QStringLiteral("Ex&ams"), membersTab), QStringLiteral("fraExams"), 240, 40, 480, 390);
+    fraExams = placed(new QGroupBox(QStringLiteral("Ex&ams"), membersTab), QStringLiteral("fraExams"), 280, 40, 480, 390);
     grdExams = placed(new QMGrid::ctlGrid(fraExams), QStringLiteral("grdExams"), 10, 24, 460, 356);
     const QStringList actions = {QStringLiteral("&Save"), QStringLiteral("&Cancel"), QStringLiteral("E&xit")};
     for (int i = 0; i < 3; ++i)
         cmdLABProfile[i] = button(membersTab, QStringLiteral("cmdLABProfile_%1").arg(i), actions.at(i),
-                                  i == 2 ? 610 : 240 + i * 120, 442, 110);
+                                  i == 2 ? 650 : 280 + i * 120, 442, 110);
 
-    fraSpecimen = placed(new QGroupBox(QStringLiteral("List of Specimen"), this), QStringLiteral("fraSpecimen"), 320, 230,
+    fraSpecimen = placed(new QGroupBox(QStringLiteral("List of Specimen"), this), QStringLiteral("fraSpecimen"), 360, 230,
                          400, 220);
     fraSpecimen->setAutoFillBackground(true);
     lvwSpecimen = reportList(fraSpecimen, QStringLiteral("lvwSpecimen"), 10, 24, 380, 186);

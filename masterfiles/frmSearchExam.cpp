@@ -42,23 +42,23 @@ void writeProperty(QObject *receiver, const QString &name, const QVariant &value
 frmSearchExam::frmSearchExam(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
 {
     setWindowTitle(Title);
-    setFixedSize(580, 420);
+    setFixedSize(600, 420);
 
-    lblHeader = placed(new QLabel(QStringLiteral("Laboratory Exams"), this), QStringLiteral("lblHeader"), 10, 6, 560, 30);
+    lblHeader = placed(new QLabel(QStringLiteral("Laboratory Exams"), this), QStringLiteral("lblHeader"), 10, 6, 580, 30);
     lblHeader->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
 
-    fraSearch = placed(new QGroupBox(QStringLiteral("&Search Exam"), this), QStringLiteral("fraSearch"), 10, 40, 560, 60);
-    txtSearchCriteria = textBox(fraSearch, QStringLiteral("txtSearchCriteria"), 10, 24, 540, 26);
+    fraSearch = placed(new QGroupBox(QStringLiteral("&Search Exam"), this), QStringLiteral("fraSearch"), 10, 40, 580, 60);
+    txtSearchCriteria = textBox(fraSearch, QStringLiteral("txtSearchCriteria"), 10, 24, 560, 26);
 
-    fraList = placed(new QGroupBox(QStringLiteral("&List of Exams"), this), QStringLiteral("fraList"), 10, 106, 560, 260);
-    lvwExams = placed(new QTreeWidget(fraList), QStringLiteral("lvwExams"), 10, 24, 540, 226);
+    fraList = placed(new QGroupBox(QStringLiteral("&List of Exams"), this), QStringLiteral("fraList"), 10, 106, 580, 260);
+    lvwExams = placed(new QTreeWidget(fraList), QStringLiteral("lvwExams"), 10, 24, 560, 226);
     lvwExams->setRootIsDecorated(false);
     lvwExams->setUniformRowHeights(true);
     lvwExams->setAllColumnsShowFocus(true);
     lvwExams->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    cmdSelect = button(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"), 340, 378, 110);
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 460, 378, 110);
+    cmdSelect = button(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"), 360, 378, 110);
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 480, 378, 110);
 
     setTabOrder(txtSearchCriteria, lvwExams);
     setTabOrder(lvwExams, cmdSelect);

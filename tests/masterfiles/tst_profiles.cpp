@@ -93,7 +93,9 @@ class tst_Profiles : public QObject {
         QCOMPARE(s->DetailCode(), code);
     }
 
-    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A click near the left edge: on an option or a check box that is on its
+    // box or its words.
+    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(10, b->width() / 2), b->height() / 2)); }
 
     // Types into a member cell and presses Enter, as the user does.
     void typeInto(frmBuildLabProfile *s, int row, int col, const QString &text)

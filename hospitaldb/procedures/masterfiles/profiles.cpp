@@ -149,10 +149,11 @@ void registerProfiles(db::ProcedureRegistry &r)
     r.add(QStringLiteral("LAB_CheckProfile"), {QStringLiteral("ExamID")}, db::Access::Reads,
           byProfile(QStringLiteral("SELECT ExamID FROM Build_File..tbCoLabProfile WHERE ExamID = ?")));
 
-    // Every profile for the tree and the list of the profiling entry: the
-    // code again (hidden), name, code, classification, header specimen.
+    // Every profile for the tree and the list of the profiling entry: name,
+    // code, classification, header specimen (a list grid shows them after
+    // its fixed column).
     r.addQuery(QStringLiteral("LAB_Get_TreeViewLabExam"), {},
-               QStringLiteral("SELECT p.ExamID AS ProfileID, COALESCE(e.LabExam, '') AS LabExam, p.ExamID AS LabExamID, "
+               QStringLiteral("SELECT COALESCE(e.LabExam, '') AS LabExam, p.ExamID AS LabExamID, "
                               "p.Classification, p.SpecimenID, COALESCE(s.Specimen, '') AS Specimen "
                               "FROM Build_File..tbCoLabProfile p "
                               "LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = p.ExamID "
