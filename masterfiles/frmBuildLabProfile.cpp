@@ -45,11 +45,7 @@ frmBuildLabProfile::frmBuildLabProfile(QWidget *parent) : ui::Screen(parent, ui:
     m_collapsedHeight = 584;
     setFixedSize(960, m_collapsedHeight);
 
-    auto *title = placed(new QLabel(QStringLiteral("Build Laboratory Profile"), this), QStringLiteral("lblHeader_0"), 10,
-                         6, 940, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Profile"), 10, 6, 940, 34)};
 
     fraProfileList = placed(new QGroupBox(this), QStringLiteral("fraProfileList"), 10, 44, 440, 300);
     caption(fraProfileList, QStringLiteral("Profile List"), 10, 6, 200, 20);

@@ -54,11 +54,7 @@ frmBuildLabSection::frmBuildLabSection(QWidget *parent) : ui::Screen(parent, ui:
     setWindowTitle(Title);
     setFixedSize(640, 476);
 
-    auto *title = placed(new QLabel(QStringLiteral("Build Laboratory Sections"), this), QStringLiteral("lblHeader_0"),
-                         10, 6, 620, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Sections"), 10, 6, 620, 34)};
 
     grdFormats = placed(new ui::FlexGrid(this), QStringLiteral("grdFormats"), 10, 46, 620, 224);
     grdFormats->setFixedCols(0);

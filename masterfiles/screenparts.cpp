@@ -10,6 +10,14 @@
 
 namespace masterfiles::parts {
 
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h)
+{
+    QLabel *label = placed(new QLabel(text, parent), QStringLiteral("lblHeader_0"), x, y, w, h);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
+    return label;
+}
+
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h)
 {
     auto *label = new QLabel(text, parent);

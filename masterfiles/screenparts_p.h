@@ -20,6 +20,9 @@ namespace masterfiles::parts {
 template <class W>
 W *placed(W *widget, const QString &name, int x, int y, int w, int h);
 
+// The screen's title, centred and large: element 0 of its lblHeader array.
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h);
+
 // A label of the screen at its place.
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h);
 

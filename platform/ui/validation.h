@@ -26,6 +26,9 @@ public:
     ~Validation() override;
 
     Validation &skip(QWidget *control);
+    // The control, or a part of it, has the keyboard of its window: a modal
+    // box shown meanwhile leaves it the focus of its own window.
+    bool holdsWindowFocus() const;
 
 signals:
     void Validate(bool &Cancel);
@@ -36,7 +39,6 @@ protected:
 private:
     bool belongs(const QWidget *widget) const;
     bool skips(const QWidget *widget) const;
-    bool holdsWindowFocus() const;
     bool validate();
     void focusMoved(QWidget *old, QWidget *now);
 

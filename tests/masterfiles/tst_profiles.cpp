@@ -4,6 +4,7 @@
 #include "platform/ui/grids/labentry.h"
 #include "platform/ui/screenhost.h"
 #include "tests/masterfiles/profilefixture.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -67,17 +68,7 @@ class tst_Profiles : public QObject {
 
     void work(const std::function<void(frmBuildLabProfile *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildLabProfile *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildLabProfile"));
-        QVERIFY(ran);
+        QVERIFY(screenwork::run<frmBuildLabProfile>(QStringLiteral("frmBuildLabProfile"), {}, steps));
     }
 
     void clickProfile(frmBuildLabProfile *s, const QString &code)
@@ -93,9 +84,7 @@ class tst_Profiles : public QObject {
         QCOMPARE(s->DetailCode(), code);
     }
 
-    // A click near the left edge: on an option or a check box that is on its
-    // box or its words.
-    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(10, b->width() / 2), b->height() / 2)); }
+    void click(QAbstractButton *b) { screenwork::click(b); }
 
     // Types into a member cell and presses Enter, as the user does.
     void typeInto(frmBuildLabProfile *s, int row, int col, const QString &text)
@@ -109,8 +98,7 @@ class tst_Profiles : public QObject {
 
     void scriptExam(const QString &code, const QString &name)
     {
-        m_session->components.labExamSearch->records.enqueue(
-            hospital::CodeRecord({{QStringLiteral("LabExamID"), code}, {QStringLiteral("LabExam"), name}}));
+        screenwork::scriptExam(*m_session->components.labExamSearch, code, name);
     }
     void scriptSpecimen(const QString &code, const QString &name)
     {

@@ -5,6 +5,7 @@
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
 #include "tests/masterfiles/profilefixture.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -64,30 +65,18 @@ class tst_ProfilingEntry : public QObject {
 
     void work(const std::function<void(frmLaboratoryProfile *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmLaboratoryProfile *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            if (w->isVisible()) {
-                m_session->messages.answer(ui::Answer::Yes); // leave without saving
-                w->close();
-            }
-        });
-        ui::screens().showModal(QStringLiteral("frmLaboratoryProfile"));
-        QVERIFY(ran);
+        QVERIFY(screenwork::run<frmLaboratoryProfile>(QStringLiteral("frmLaboratoryProfile"), {}, steps,
+                                                      [this](QWidget *w) {
+                                                          m_session->messages.answer(ui::Answer::Yes); // leave without saving
+                                                          w->close();
+                                                      }));
     }
 
-    // A click near the left edge: on an option or a check box that is on its
-    // box or its words.
-    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(10, b->width() / 2), b->height() / 2)); }
+    void click(QAbstractButton *b) { screenwork::click(b); }
 
     void scriptExam(const QString &code, const QString &name)
     {
-        m_session->components.labExamSearch->records.enqueue(
-            hospital::CodeRecord({{QStringLiteral("LabExamID"), code}, {QStringLiteral("LabExam"), name}}));
+        screenwork::scriptExam(*m_session->components.labExamSearch, code, name);
     }
 
     void toMembers(frmLaboratoryProfile *s)

@@ -1,6 +1,7 @@
 #include "masterfiles/examsearch.h"
 #include "masterfiles/frmSearchExam.h"
 #include "platform/ui/screenhost.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -95,18 +96,7 @@ class tst_SearchExam : public QObject {
 
     void open(const ui::ScreenProperties &properties, const std::function<void(frmSearchExam *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmSearchExam *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            if (w->isVisible())
-                w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmSearchExam"), properties);
-        QVERIFY(ran);
+        QVERIFY(screenwork::run<frmSearchExam>(QStringLiteral("frmSearchExam"), properties, steps));
     }
 
     static ui::ScreenProperties properties(const QString &code, const QString &specimen, const QString &mode)
