@@ -17,16 +17,18 @@ namespace masterfiles {
 // close box Cancelled = true alone. When the dialog has closed the opener
 // reads its own properties.
 //
-//   mode   lists (kind)                       writes into                 description   code
-//   "1"    the exam's specimens ("1")          frmInpatientRequestEntry    GetSpecimen   GetSpecimenID
-//   "2"    the exam's specimens ("1")          frmOutpatientRequestEntry   GetSpecimen   GetSpecimenID
-//   "3"    the exam's specimens ("1")          frmAssessmentEntry          GetSpecimen   GetSpecimenID
-//   "4"    specimens not yet linked ("2")      frmBuildSpecimenExam        GetSpecimen   GetSpecimenID
-//   other  exams by code or name ("0")         frmLaboratoryProfile        GetExam       GetExamCode
+//   mode   lists (kind)                            writes into                 description   code
+//   "1"    the exam's specimens ("1")               frmInpatientRequestEntry    GetSpecimen   GetSpecimenID
+//   "2"    the exam's specimens ("1")               frmOutpatientRequestEntry   GetSpecimen   GetSpecimenID
+//   "3"    the exam's specimens ("1")               frmAssessmentEntry          GetSpecimen   GetSpecimenID
+//   "4"    specimens by code or name ("2")          frmBuildSpecimenExam        GetSpecimen   GetSpecimenID
+//   other  exams by code or name ("0")              frmLaboratoryProfile        GetExam       GetExamCode
 //
-// In modes "1" to "4" ExamCode is the exam's code and SpecimenID, when not
-// empty, narrows the list to that specimen. A receiving screen declares its
-// two texts (QString) and Cancelled (bool) as writable Q_PROPERTYs.
+// In modes "1" to "3" ExamCode is the exam's code and SpecimenID, when not
+// empty, narrows its specimens to the one of that code or those whose name
+// begins with it; mode "4" searches the specimens with ExamCode's text.
+// Only active specimens are listed. A receiving screen declares its two
+// texts (QString) and Cancelled (bool) as writable Q_PROPERTYs.
 struct ExamSearchTarget {
     QString screen;              // the receiving screen's registered name
     QString descriptionProperty; // "GetSpecimen" or "GetExam"

@@ -63,11 +63,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::Win
     setWindowTitle(Title);
     setFixedSize(900, 648);
 
-    auto *title = placed(new QLabel(QStringLiteral("Laboratory Exams"), this), QStringLiteral("lblHeader_0"), 10, 6,
-                         880, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Laboratory Exams"), 10, 6, 880, 34, 18)};
 
     caption(this, QStringLiteral("Search"), 16, 53, 50, 20);
     txtExamID = textBox(this, QStringLiteral("txtExamID"), 70, 50, 90, 26);

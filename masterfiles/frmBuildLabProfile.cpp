@@ -45,7 +45,7 @@ frmBuildLabProfile::frmBuildLabProfile(QWidget *parent) : ui::Screen(parent, ui:
     m_collapsedHeight = 584;
     setFixedSize(960, m_collapsedHeight);
 
-    lblHeader = {title(this, QStringLiteral("Build Laboratory Profile"), 10, 6, 940, 34)};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Profile"), 10, 6, 940, 34, 16)};
 
     fraProfileList = placed(new QGroupBox(this), QStringLiteral("fraProfileList"), 10, 44, 440, 300);
     caption(fraProfileList, QStringLiteral("Profile List"), 10, 6, 200, 20);

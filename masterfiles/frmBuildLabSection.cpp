@@ -28,22 +28,6 @@ namespace {
 
 const QString Title = QStringLiteral("Laboratory Sections");
 
-// "True", "-1", "1" and any other non-zero number are true; "False" and 0
-// false; any other text neither.
-std::optional<bool> truth(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (ok)
-        return n != 0;
-    return std::nullopt;
-}
-
 } // namespace
 
 const core::MasterFile frmBuildLabSection::Sections{QStringLiteral("Build_File..tbCoLabSection"),
@@ -54,7 +38,7 @@ frmBuildLabSection::frmBuildLabSection(QWidget *parent) : ui::Screen(parent, ui:
     setWindowTitle(Title);
     setFixedSize(640, 476);
 
-    lblHeader = {title(this, QStringLiteral("Build Laboratory Sections"), 10, 6, 620, 34)};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Sections"), 10, 6, 620, 34, 16)};
 
     grdFormats = placed(new ui::FlexGrid(this), QStringLiteral("grdFormats"), 10, 46, 620, 224);
     grdFormats->setFixedCols(0);
@@ -127,11 +111,7 @@ void frmBuildLabSection::showEvent(QShowEvent *event)
 void frmBuildLabSection::FillSectionCodeList()
 {
     cboSectionCode->clear();
-    cboSectionCode->addItem(QString());
-    for (char c = '0'; c <= '9'; ++c)
-        cboSectionCode->addItem(QString(QLatin1Char(c)));
-    for (char c = 'A'; c <= 'Z'; ++c)
-        cboSectionCode->addItem(QString(QLatin1Char(c)));
+    cboSectionCode->addItems(core::OneCharacterCodes());
     grdFormats->setCols(4);
 }
 

@@ -386,8 +386,9 @@ void frmLaboratoryProfile::LoadProfileMembers(const QString &profileCode)
                 c.call(QStringLiteral("Laboratory..Lab_SearchLabExam"), {row.exam, QString(), QStringLiteral("0")});
             // The search also lists names that begin with the code: only the
             // exam of that code names the member.
-            if (!exam.isEmpty() && exam.text(QStringLiteral("Code")) == row.exam)
-                row.name = exam.text(QStringLiteral("Exam"));
+            for (int r = 0; r < exam.recordCount(); ++r)
+                if (exam.textAt(r, exam.fieldIndex(QStringLiteral("Code"))) == row.exam)
+                    row.name = exam.textAt(r, exam.fieldIndex(QStringLiteral("Exam")));
             const db::Recordset specimen = c.call(QStringLiteral("Lab_SearchProfileSpecimen"), {profile, row.exam});
             if (!specimen.isEmpty()) {
                 row.specimen = specimen.text(QStringLiteral("SpecimenID"));

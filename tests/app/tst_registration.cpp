@@ -52,7 +52,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),
     // formats
-    QStringLiteral("frmBuildLabForms"),
     QStringLiteral("frmBuildReagentValues"),
 };
 

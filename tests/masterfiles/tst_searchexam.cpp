@@ -136,8 +136,8 @@ private slots:
         QTest::newRow("3: an assessment's")
             << "3" << "101" << "" << QStringList{"5 CAPILLARY BLOOD", "1 WHOLE BLOOD (EDTA)"} << "key"
             << "frmAssessmentEntry: GetSpecimen=WHOLE BLOOD (EDTA), GetSpecimenID=1, Cancelled=0";
-        QTest::newRow("4: a specimen not linked yet")
-            << "4" << "804" << "6" << QStringList{"6 ARTERIAL BLOOD"} << "enter"
+        QTest::newRow("4: a specimen to link, by its name")
+            << "4" << "arterial" << "" << QStringList{"6 ARTERIAL BLOOD"} << "enter"
             << "frmBuildSpecimenExam: GetSpecimen=ARTERIAL BLOOD, GetSpecimenID=6, Cancelled=0";
         QTest::newRow("0: an exam by its name")
             << "0" << "lipid" << "4" << QStringList{"901 LIPID PROFILE"} << "select"

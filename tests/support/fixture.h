@@ -31,4 +31,7 @@ private:
 // "every row is still there" is checked against.
 QMap<QString, qint64> rowCounts(db::Connection &connection);
 
+// The texts of one column of every row of a result, in order.
+QStringList columnTexts(const db::Recordset &rs, int col);
+
 } // namespace testsupport

@@ -21,25 +21,6 @@ db::Recordset oneValue(const QString &column, const QVariant &value)
     return db::Recordset(QStringList{column}, QList<QVariantList>{QVariantList{value}});
 }
 
-// The age as the hospital writes it: whole years ("35"); under a year the
-// months ("11M"); under a month the days ("2D"). Null for a birth date after
-// the given day.
-QVariant ageText(const QDate &born, const QDate &today)
-{
-    if (!born.isValid() || !today.isValid() || born > today)
-        return QVariant(QMetaType(QMetaType::QString));
-    const bool beforeBirthday = today.month() < born.month()
-        || (today.month() == born.month() && today.day() < born.day());
-    const int years = today.year() - born.year() - (beforeBirthday ? 1 : 0);
-    if (years >= 1)
-        return QString::number(years);
-    const int months = (today.year() - born.year()) * 12 + today.month() - born.month()
-        - (today.day() < born.day() ? 1 : 0);
-    if (months >= 1)
-        return QStringLiteral("%1M").arg(months);
-    return QStringLiteral("%1D").arg(born.daysTo(today));
-}
-
 } // namespace
 
 void registerRules(db::ProcedureRegistry &r)

@@ -18,31 +18,40 @@ QVariantList namePrefix(const QString &text)
 }
 
 // Kind "0": the exams whose code is the text or whose name begins with it,
-// the exam of that code first; every exam for an empty text. Kind "1": the
-// specimens of the exam whose code is the text, the ones a request may take;
-// kind "2": the active specimens not yet linked to that exam, the ones that
-// may be linked to it. With a specimen code only that specimen is listed.
-// Columns Code and Exam (the specimen's description for kinds "1" and "2").
+// every exam for an empty text. Kind "1": the active specimens of the exam
+// whose code is the text, those whose code is the specimen argument or whose
+// name begins with it (all of them for an empty one): the specimens a
+// request may take. Kind "2": the active specimens whose code is the text or
+// whose name begins with it: the ones the specimen screen may link. Columns
+// Code and Exam (the specimen's description for kinds "1" and "2"), by name.
 db::Recordset searchLabExam(db::ProcedureContext &ctx)
 {
     const QString text = ctx.text(0).trimmed();
-    const QString specimenCode = ctx.text(1).trimmed();
     const QString kind = ctx.text(2).trimmed();
-    if (kind == QLatin1String("1") || kind == QLatin1String("2")) {
-        const QString linked = QStringLiteral("EXISTS (SELECT 1 FROM Build_File..tbCoLabExamSpecimen x "
-                                              "WHERE x.SpecimenID = s.SpecimenID AND x.ExamID = ?)");
-        return ctx.query(QStringLiteral("SELECT s.SpecimenID AS Code, s.Specimen AS Exam FROM Build_File..tbCoLabSpecimen s "
-                                        "WHERE %1 AND (? = '' OR s.SpecimenID = ?) ORDER BY s.Specimen, s.SpecimenID")
-                             .arg(kind == QLatin1String("1") ? linked
-                                                             : QStringLiteral("s.Active <> 0 AND NOT ") + linked),
-                         {numberKey(text), specimenCode, numberKey(specimenCode)});
+    if (kind == QLatin1String("1")) {
+        const QString specimen = ctx.text(1).trimmed();
+        QVariantList args{numberKey(text), numberKey(specimen)};
+        args << namePrefix(specimen);
+        return ctx.query(QStringLiteral("SELECT p.SpecimenID AS Code, p.Specimen AS Exam "
+                                        "FROM Build_File..tbCoLabExamSpecimen x "
+                                        "JOIN Build_File..tbCoLabSpecimen p ON p.SpecimenID = x.SpecimenID "
+                                        "WHERE x.ExamID = ? AND p.Active <> 0 AND (p.SpecimenID = ? "
+                                        "OR (UPPER(p.Specimen) >= ? AND UPPER(p.Specimen) < ?)) "
+                                        "ORDER BY UPPER(p.Specimen), p.SpecimenID"),
+                         args);
     }
-    const QVariant code = numberKey(text);
-    const QVariantList name = namePrefix(text);
-    return ctx.query(QStringLiteral("SELECT e.LabExamID AS Code, e.LabExam AS Exam FROM Build_File..tbCoLabExam e "
-                                    "WHERE e.LabExamID = ? OR (UPPER(e.LabExam) >= ? AND UPPER(e.LabExam) < ?) "
-                                    "ORDER BY CASE WHEN e.LabExamID = ? THEN 0 ELSE 1 END, e.LabExam, e.LabExamID"),
-                     {code, name.at(0), name.at(1), code});
+    QVariantList args{numberKey(text)};
+    args << namePrefix(text);
+    if (kind == QLatin1String("2"))
+        return ctx.query(QStringLiteral("SELECT SpecimenID AS Code, Specimen AS Exam FROM Build_File..tbCoLabSpecimen "
+                                        "WHERE Active <> 0 AND (SpecimenID = ? "
+                                        "OR (UPPER(Specimen) >= ? AND UPPER(Specimen) < ?)) "
+                                        "ORDER BY UPPER(Specimen), SpecimenID"),
+                         args);
+    return ctx.query(QStringLiteral("SELECT LabExamID AS Code, LabExam AS Exam FROM Build_File..tbCoLabExam "
+                                    "WHERE LabExamID = ? OR (UPPER(LabExam) >= ? AND UPPER(LabExam) < ?) "
+                                    "ORDER BY UPPER(LabExam), LabExamID"),
+                     args);
 }
 
 } // namespace
