@@ -123,6 +123,7 @@ void frmBuildLabProfile::Form_Load()
     m_detailCode.clear();
     m_adding = false;
     m_editedCode.clear();
+    m_list.close(); // each showing starts on the first profile
     LoadProfileList();
     if (m_extended)
         cmdExtend_Click();
