@@ -2,7 +2,6 @@
 
 #include "core/modLab.h"
 #include "core/session.h"
-#include "masterfiles/leavecheck_p.h"
 #include "masterfiles/screenparts_p.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/typing.h"
+#include "platform/ui/validation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,28 +135,11 @@ frmBuildSpecimenExam::frmBuildSpecimenExam(QWidget *parent) : ui::Screen(parent,
 
     // Boxes that may not be left empty; Close and Cancel ask for no check,
     // so that an entry begun can always be given up.
-    new LeaveCheck(
-        txtSpecimen,
-        [this] {
-            const bool entering = m_states.state() == SpecimenScreenStates::State::AddingSpecimen ||
-                                  m_states.state() == SpecimenScreenStates::State::EditingSpecimen;
-            if (!entering || !txtSpecimen->text().trimmed().isEmpty())
-                return false;
-            ui::inform(QStringLiteral("Please fill-up Specimen Name First."), QStringLiteral("Incomplete Entry"));
-            return true;
-        },
-        {cmdClose, cmdCancel});
-    new LeaveCheck(
-        txtExamSpecimenID,
-        [this] {
-            if (m_states.state() != SpecimenScreenStates::State::LinkingSpecimen ||
-                !txtExamSpecimenID->text().trimmed().isEmpty())
-                return false;
-            ui::critical(QStringLiteral("You have to choose for a specimen to add first."),
-                         QStringLiteral("Incomplete Entry"));
-            return true;
-        },
-        {cmdClose, cmdCancel});
+    ui::validation(txtSpecimen).skip(cmdClose).skip(cmdCancel);
+    connect(&ui::validation(txtSpecimen), &ui::Validation::Validate, this, &frmBuildSpecimenExam::txtSpecimen_Validate);
+    ui::validation(txtExamSpecimenID).skip(cmdClose).skip(cmdCancel);
+    connect(&ui::validation(txtExamSpecimenID), &ui::Validation::Validate, this,
+            &frmBuildSpecimenExam::txtExamSpecimenID_Validate);
 
     m_states.opened();
     showStates();
@@ -397,6 +380,25 @@ void frmBuildSpecimenExam::txtSpecimen_Change()
     m_states.descriptionChanged(description.isEmpty(), listed);
     showStates();
     CheckSpecimenChanged();
+}
+
+void frmBuildSpecimenExam::txtSpecimen_Validate(bool &Cancel)
+{
+    const bool entering = m_states.state() == SpecimenScreenStates::State::AddingSpecimen ||
+                          m_states.state() == SpecimenScreenStates::State::EditingSpecimen;
+    if (!entering || !txtSpecimen->text().trimmed().isEmpty())
+        return;
+    ui::inform(QStringLiteral("Please fill-up Specimen Name First."), QStringLiteral("Incomplete Entry"));
+    Cancel = true;
+}
+
+void frmBuildSpecimenExam::txtExamSpecimenID_Validate(bool &Cancel)
+{
+    if (m_states.state() != SpecimenScreenStates::State::LinkingSpecimen ||
+        !txtExamSpecimenID->text().trimmed().isEmpty())
+        return;
+    ui::critical(QStringLiteral("You have to choose for a specimen to add first."), QStringLiteral("Incomplete Entry"));
+    Cancel = true;
 }
 
 void frmBuildSpecimenExam::cmdAdd_Click()

@@ -78,6 +78,8 @@ public:
     void txtSpecimen_Change();
     void txtLabExamID_Enter();
     void txtExamSpecimenID_Enter();
+    void txtSpecimen_Validate(bool &Cancel);
+    void txtExamSpecimenID_Validate(bool &Cancel);
 
     // The state of the screen.
     QString SpecimenSaveMode() const { return m_states.saveMode(); }

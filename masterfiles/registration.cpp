@@ -1,10 +1,13 @@
 #include "masterfiles/frmBrowseLabCodes.h"
 #include "masterfiles/frmBuildAntibiotic.h"
 #include "masterfiles/frmBuildLabExams.h"
+#include "masterfiles/frmBuildLabProfile.h"
 #include "masterfiles/frmBuildLabSection.h"
 #include "masterfiles/frmBuildSpecimenExam.h"
 #include "masterfiles/frmItemsExams.h"
 #include "masterfiles/frmLABCodes.h"
+#include "masterfiles/frmLaboratoryProfile.h"
+#include "masterfiles/frmSearchExam.h"
 #include "platform/ui/screenhost.h"
 
 namespace masterfiles {
@@ -19,6 +22,9 @@ void registerScreens(ui::ScreenRegistry &screens)
     screens.add<frmBuildAntibiotic>();
     screens.add<frmLABCodes>();
     screens.add<frmBrowseLabCodes>();
+    screens.add<frmBuildLabProfile>();
+    screens.add<frmLaboratoryProfile>();
+    screens.add<frmSearchExam>();
 }
 
 } // namespace masterfiles

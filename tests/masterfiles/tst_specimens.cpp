@@ -1,10 +1,12 @@
 #include "core/session.h"
 #include "masterfiles/frmBuildSpecimenExam.h"
+#include "masterfiles/frmSearchExam.h"
 #include "platform/db/codes.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/masterfiles/screenwork.h"
 #include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -81,8 +83,7 @@ class tst_Specimens : public QObject {
     {
         const db::Recordset rs = m_c->query(
             QStringLiteral("SELECT LabExamID, LabExam FROM Build_File..tbCoLabExam WHERE LabExamID = ?"), {code.toLongLong()});
-        m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord(
-            {{QStringLiteral("LabExamID"), rs.text(0)}, {QStringLiteral("LabExam"), rs.text(1)}}));
+        screenwork::scriptExam(*m_session->components.labExamSearch, rs.text(0), rs.text(1));
     }
     void offerSpecimen(const QString &code)
     {
@@ -474,18 +475,20 @@ private slots:
         });
     }
 
-    // The exam search dialog hands its choice to the screen through these.
+    // The exam search dialog, opened for this screen (mode "4"), hands its
+    // choice to the screen's instance.
     void takesTheExamSearchChoice()
     {
-        whenModal([](QWidget *w) { w->close(); });
-        const ui::ScreenResult r = ui::screens().showModal(
-            QStringLiteral("frmBuildSpecimenExam"), {{QStringLiteral("GetSpecimen"), QStringLiteral("SERUM")},
-                                                     {QStringLiteral("GetSpecimenID"), QStringLiteral("2")},
-                                                     {QStringLiteral("Cancelled"), false}});
-        QVERIFY(r.opened);
-        QCOMPARE(r.value(QStringLiteral("GetSpecimen")).toString(), QStringLiteral("SERUM"));
-        QCOMPARE(r.value(QStringLiteral("GetSpecimenID")).toString(), QStringLiteral("2"));
-        QCOMPARE(r.value(QStringLiteral("Cancelled")).toBool(), false);
+        work([](frmBuildSpecimenExam *) {});
+        QVERIFY(screenwork::run<masterfiles::frmSearchExam>(
+            QStringLiteral("frmSearchExam"),
+            {{QStringLiteral("ExamCode"), QStringLiteral("ARTERIAL")}, {QStringLiteral("mode"), QStringLiteral("4")}},
+            [](masterfiles::frmSearchExam *d) { QTest::mouseClick(d->cmdSelect, Qt::LeftButton); }));
+        QObject *screen = ui::ScreenRegistry::instance().existing(QStringLiteral("frmBuildSpecimenExam"));
+        QVERIFY(screen);
+        QCOMPARE(screen->property("GetSpecimen").toString(), QStringLiteral("ARTERIAL BLOOD"));
+        QCOMPARE(screen->property("GetSpecimenID").toString(), QStringLiteral("6"));
+        QCOMPARE(screen->property("Cancelled").toBool(), false);
     }
 
     // The save procedure by mode, on its own: what each mode writes, and

@@ -61,9 +61,8 @@ db::ProcedureBody listOf(const CodeTable &t)
     return [sql](db::ProcedureContext &ctx) {
         const QString text = ctx.text(0).trimmed();
         const auto [from, to] = db::dialect::prefixBounds(db::dialect::upperText(text));
-        const qint64 code = isWholeNumber(text) ? text.toLongLong() : -1;
         const int all = ctx.text(1).trimmed() == QLatin1String("1") ? 1 : 0;
-        return ctx.query(sql, {code, from, to, all});
+        return ctx.query(sql, {numberKey(text), from, to, all});
     };
 }
 

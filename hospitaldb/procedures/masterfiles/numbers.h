@@ -1,19 +1,15 @@
 #pragma once
 
+#include "hospitaldb/procedures/common.h"
 #include "platform/db/dberror.h"
 
-#include <QRegularExpression>
 #include <QString>
 
 // The codes of the numbered master files, as their procedures read them.
 namespace hospitaldb::procs::masterfiles {
 
 // Digits only, as a numbered code is.
-inline bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(text).hasMatch();
-}
+inline bool isWholeNumber(const QString &text) { return !numberKey(text).isNull(); }
 
 // The code given as the number it is stored as; a text that is no code is
 // refused, naming what it should be ("The specimen code \"2A\" is not a

@@ -6,6 +6,8 @@ void registerExams(db::ProcedureRegistry &registry);
 void registerSections(db::ProcedureRegistry &registry);
 void registerSpecimens(db::ProcedureRegistry &registry);
 void registerCodeTables(db::ProcedureRegistry &registry);
+void registerProfiles(db::ProcedureRegistry &registry);
+void registerExamSearch(db::ProcedureRegistry &registry);
 
 // The procedures of the laboratory's master files.
 void registerProcedures(db::ProcedureRegistry &registry)
@@ -14,6 +16,8 @@ void registerProcedures(db::ProcedureRegistry &registry)
     registerSections(registry);
     registerSpecimens(registry);
     registerCodeTables(registry);
+    registerProfiles(registry);
+    registerExamSearch(registry);
 }
 
 } // namespace hospitaldb::procs::masterfiles

@@ -1,4 +1,4 @@
-// The specimens, the specimens of each exam, and the exam search's lists.
+// The specimens and the specimens of each exam.
 #include "hospitaldb/procedures/masterfiles/numbers.h"
 #include "hospitaldb/procedures/registry.h"
 
@@ -27,16 +27,11 @@ const QString ExamExists = QStringLiteral("SELECT 1 FROM Build_File..tbCoLabExam
 db::Recordset searchSpecimen(db::ProcedureContext &ctx)
 {
     const QString kind = ctx.text(2).trimmed();
-    if (kind == QLatin1String("1")) {
-        const QString exam = ctx.text(1).trimmed();
-        if (!isWholeNumber(exam))
-            return ctx.query(QStringLiteral("SELECT SpecimenID AS Code, Specimen FROM Build_File..tbCoLabSpecimen "
-                                            "WHERE 1 = 0"));
+    if (kind == QLatin1String("1"))
         return ctx.query(QStringLiteral("SELECT p.SpecimenID AS Code, p.Specimen FROM Build_File..tbCoLabExamSpecimen x "
                                         "JOIN Build_File..tbCoLabSpecimen p ON p.SpecimenID = x.SpecimenID "
                                         "WHERE x.ExamID = ? ORDER BY UPPER(p.Specimen), p.SpecimenID"),
-                         {exam.toLongLong()});
-    }
+                         {numberKey(ctx.text(1).trimmed())});
     const auto [from, to] = db::dialect::prefixBounds(db::dialect::upperText(ctx.text(0).trimmed()));
     return ctx.query(QStringLiteral("SELECT SpecimenID AS Code, Specimen, ReportGroup AS \"Report Group\", "
                                     "CASE WHEN Active <> 0 THEN 'True' ELSE 'False' END AS Active "
@@ -44,41 +39,6 @@ db::Recordset searchSpecimen(db::ProcedureContext &ctx)
                                     "AND UPPER(Specimen) >= ? AND UPPER(Specimen) < ? "
                                     "ORDER BY UPPER(Specimen), SpecimenID"),
                      {ctx.text(3).trimmed(), from, to});
-}
-
-// Kind "0": the exams whose code is the text or whose name begins with it.
-// Kind "1": the specimens of the exam whose code is the text, narrowed by
-// the specimen given (its code, or the beginning of its name). Kind "2":
-// the active specimens of the master whose code is the text or whose name
-// begins with it. Always the columns Code and Exam.
-db::Recordset searchLabExam(db::ProcedureContext &ctx)
-{
-    const QString text = ctx.text(0).trimmed();
-    const QString kind = ctx.text(2).trimmed();
-    const auto [from, to] = db::dialect::prefixBounds(db::dialect::upperText(text));
-    const qint64 number = isWholeNumber(text) ? text.toLongLong() : -1;
-    if (kind == QLatin1String("1")) {
-        const QString specimen = ctx.text(1).trimmed();
-        const auto [sFrom, sTo] = db::dialect::prefixBounds(db::dialect::upperText(specimen));
-        const qint64 sNumber = isWholeNumber(specimen) ? specimen.toLongLong() : -1;
-        return ctx.query(QStringLiteral("SELECT p.SpecimenID AS Code, p.Specimen AS Exam "
-                                        "FROM Build_File..tbCoLabExamSpecimen x "
-                                        "JOIN Build_File..tbCoLabSpecimen p ON p.SpecimenID = x.SpecimenID "
-                                        "WHERE x.ExamID = ? AND p.Active <> 0 AND (p.SpecimenID = ? "
-                                        "OR (UPPER(p.Specimen) >= ? AND UPPER(p.Specimen) < ?)) "
-                                        "ORDER BY UPPER(p.Specimen), p.SpecimenID"),
-                         {number, sNumber, sFrom, sTo});
-    }
-    if (kind == QLatin1String("2"))
-        return ctx.query(QStringLiteral("SELECT SpecimenID AS Code, Specimen AS Exam FROM Build_File..tbCoLabSpecimen "
-                                        "WHERE Active <> 0 AND (SpecimenID = ? "
-                                        "OR (UPPER(Specimen) >= ? AND UPPER(Specimen) < ?)) "
-                                        "ORDER BY UPPER(Specimen), SpecimenID"),
-                         {number, from, to});
-    return ctx.query(QStringLiteral("SELECT LabExamID AS Code, LabExam AS Exam FROM Build_File..tbCoLabExam "
-                                    "WHERE LabExamID = ? OR (UPPER(LabExam) >= ? AND UPPER(LabExam) < ?) "
-                                    "ORDER BY UPPER(LabExam), LabExamID"),
-                     {number, from, to});
 }
 
 // Mode "1" adds a specimen under a new code, "2" changes the specimen of
@@ -137,9 +97,6 @@ void registerSpecimens(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_SearchSpecimen"),
           {QStringLiteral("Specimen"), QStringLiteral("ExamID"), QStringLiteral("Kind"), QStringLiteral("Class")},
           db::Access::Reads, searchSpecimen);
-    r.add(QStringLiteral("Lab_SearchLabExam"),
-          {QStringLiteral("SearchText"), QStringLiteral("SpecimenID=''"), QStringLiteral("Kind='0'")},
-          db::Access::Reads, searchLabExam);
     r.add(QStringLiteral("Lab_SaveSpecimen"),
           {QStringLiteral("Mode"), QStringLiteral("ExamID"), QStringLiteral("SpecimenID"), QStringLiteral("Specimen"),
            QStringLiteral("Active"), QStringLiteral("Class"), QStringLiteral("ReportGroup")},
