@@ -330,8 +330,8 @@ private slots:
             QCOMPARE(s->lblStatus->text(), QStringLiteral("Adding New Specimen..."));
             QCOMPARE(shown(s), QStringLiteral("0001 10 10 10 0"));
 
-            QTest::keyClicks(s->txtSpecimen, QStringLiteral("ice (kitchen)"));
-            QCOMPARE(s->txtSpecimen->text(), QStringLiteral("ICE (KITCHEN)"));
+            QTest::keyClicks(s->txtSpecimen, QStringLiteral("ice (cook's kitchen)"));
+            QCOMPARE(s->txtSpecimen->text(), QStringLiteral("ICE (COOK'S KITCHEN)"));
             QCOMPARE(shown(s), QStringLiteral("0011 10 10 10 0"));
 
             // Meanwhile another workstation adds one.
@@ -357,7 +357,7 @@ private slots:
         });
         QCOMPARE(specimen(QStringLiteral("42")).text(0), QStringLiteral("TAP WATER"));
         const db::Recordset ice = specimen(QStringLiteral("43"));
-        QCOMPARE(ice.text(0), QStringLiteral("ICE (KITCHEN)"));
+        QCOMPARE(ice.text(0), QStringLiteral("ICE (COOK'S KITCHEN)"));
         QCOMPARE(ice.text(1), QStringLiteral("C"));
         QCOMPARE(ice.text(2), QStringLiteral("FOOD"));
         QCOMPARE(ice.number(3), 1.0);
