@@ -213,7 +213,7 @@ ResultEntryDialog::ResultEntryDialog(Mode mode, Request request, QList<ResultLin
     fraColumns->setVisible(m_layout == ResultLayout::TwoColumns);
     fraCutOff->setVisible(m_layout == ResultLayout::CutOff);
 
-    if (grdResults->isVisible())
+    if (m_layout == ResultLayout::Lines || m_layout == ResultLayout::Grid)
         fillGrid();
     const ResultLine first = m_lines.value(0);
     if (m_layout == ResultLayout::TwoColumns) {

@@ -81,8 +81,9 @@ void registerMainWindow(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_ResultEntryDLL_Verification"),
           {QStringLiteral("DateFrom"), QStringLiteral("DateTo"), QStringLiteral("SectionID=''")}, db::Access::Reads,
           [](db::ProcedureContext &ctx) {
-              const QDate from = dates::readDate(ctx.text(0));
-              const QDate to = dates::readDate(ctx.text(1));
+              // The dates as the workstation's date prompt wrote them.
+              const QDate from = dates::readDate(ctx.text(0), dates::Order::Workstation);
+              const QDate to = dates::readDate(ctx.text(1), dates::Order::Workstation);
               if (!from.isValid() || !to.isValid())
                   throw db::DbError(QStringLiteral("The dates %1 and %2 are not valid dates.").arg(ctx.text(0), ctx.text(1)));
               QString sql = QStringLiteral(

@@ -36,11 +36,15 @@
 // empty line of each part, so that the sample shows every heading; a
 // request without lines of a part gives none of that part.
 //
-// The result of each item and line is the text entered for it; this build
-// stores no results yet, so the result columns are empty (Null) and only the
-// request's patient block, exam, normal values and signatures print.
+// The result of each line is the value entered for it (tbLabResult), with
+// its flag ("H", "L") and its SI value; the two text columns of a line show
+// the texts entered in them, else the format's own. A form sheet prints the
+// result's remarks under ResultRemarks; its other items have no entry of
+// their own yet and print empty (Null). A line without a result has a Null
+// Result.
 #include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
+#include "hospitaldb/procedures/results/results_p.h"
 
 #include "platform/dates/dates.h"
 #include "platform/db/connection.h"
@@ -283,7 +287,7 @@ bool partOf(const QString &part, const Line &l)
     return own == part;
 }
 
-QVariantList lineRow(const QString &part, int lineNo, const Line *l)
+QVariantList lineRow(const QString &part, int lineNo, const Line *l, const results::SavedResult *saved = nullptr)
 {
     QVariantList row{part};
     if (!l) {
@@ -291,10 +295,17 @@ QVariantList lineRow(const QString &part, int lineNo, const Line *l)
             row << nullText();
         return row;
     }
-    row << lineNo << l->item << nullText() /* Result */ << nullText() /* Flag */ << l->cuUnit << l->normalValues()
-        << nullText() /* SIResult */ << (l->hasSI() ? l->siUnit : QString()) << l->siNormalValues()
-        << (l->factor > 0 ? numberText(l->factor) : QString()) << l->cutOff << l->columnA << l->columnB
-        << l->remarks << nullText() /* Interpretation */;
+    const bool entered = saved && !saved->result.isEmpty();
+    auto enteredOr = [&](const QString &text, const QString &own) {
+        return saved && !text.trimmed().isEmpty() ? text : own;
+    };
+    row << lineNo << l->item << (entered ? QVariant(saved->result) : nullText())
+        << (entered ? QVariant(saved->flag) : nullText()) << l->cuUnit << l->normalValues()
+        << (entered && !saved->siResult.isEmpty() ? QVariant(saved->siResult) : nullText())
+        << (l->hasSI() ? l->siUnit : QString()) << l->siNormalValues()
+        << (l->factor > 0 ? numberText(l->factor) : QString()) << l->cutOff
+        << enteredOr(saved ? saved->columnA : QString(), l->columnA)
+        << enteredOr(saved ? saved->columnB : QString(), l->columnB) << l->remarks << nullText() /* Interpretation */;
     return row;
 }
 
@@ -327,6 +338,8 @@ struct Request {
     bool found = false;
     QVariantList header;
     qint64 examId = 0;
+    QVariant key;          // tbLabMaster.RequestNum
+    QString resultRemarks; // the remarks entered with the result
 };
 
 Request readRequest(db::ProcedureContext &ctx, const QString &requestNum, const QString &medTech,
@@ -346,7 +359,7 @@ Request readRequest(db::ProcedureContext &ctx, const QString &requestNum, const 
                 "COALESCE(NULLIF(l.DoctorName, ''), TRIM(d.Title || ' ' || d.FirstName || ' ' || d.LastName)) "
                 "AS Physician, e.LabExam, s.LabSection, p.Specimen, mt.MedTech, mt.LicenseNo AS MedTechLicense, "
                 "vb.MedTech AS VerifiedBy, TRIM(r.Title || ' ' || r.FirstName || ' ' || r.LastName) AS Reader, "
-                "r.LicenseNo AS ReaderLicense "
+                "r.LicenseNo AS ReaderLicense, l.ResultRemarks "
                 "FROM Laboratory..tbLabMaster l "
                 "LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
                 "LEFT JOIN Patient_Data..tbCashPatient c ON c.HospNum = l.HospNum "
@@ -370,6 +383,8 @@ Request readRequest(db::ProcedureContext &ctx, const QString &requestNum, const 
     }
     r.found = true;
     r.examId = qint64(rs.number(QStringLiteral("ExamID")));
+    r.key = rs.value(QStringLiteral("RequestNum"));
+    r.resultRemarks = rs.text(QStringLiteral("ResultRemarks"));
     const QDate requested = dates::readDate(rs.text(QStringLiteral("RequestDate")));
     QVariant age = ageText(dates::readDate(rs.text(QStringLiteral("BirthDate"))), requested);
     if (age.toString().isEmpty())
@@ -459,6 +474,8 @@ void registerResultSheets(db::ProcedureRegistry &r)
                           row << (option.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
                                       ? QStringLiteral("AMENDED REPORT")
                                       : QString());
+                      else if (item == QLatin1String("ResultRemarks") && !request.resultRemarks.isEmpty())
+                          row << request.resultRemarks;
                       else
                           row << nullText();
                   }
@@ -476,14 +493,20 @@ void registerResultSheets(db::ProcedureRegistry &r)
               if (request.found) {
                   // "0": only the lines that have a result.
                   const bool withBlank = option != QLatin1String("0");
+                  const QMap<int, results::SavedResult> saved = results::savedResults(ctx, request.key);
                   int lineNo = 0;
                   for (const Line &l : readLines(ctx, request.examId)) {
                       ++lineNo;
                       if (list->kind == ListKind::Part && !partOf(sheet, l))
                           continue;
-                      if (!withBlank)
-                          continue; // no line has a result yet
-                      rows << request.header + lineRow(sheet, lineNo, &l);
+                      const auto entered = saved.find(lineNo);
+                      const results::SavedResult *result = entered == saved.end() ? nullptr : &*entered;
+                      if (!withBlank
+                          && (!result
+                              || (result->result.isEmpty() && result->columnA.trimmed().isEmpty()
+                                  && result->columnB.trimmed().isEmpty())))
+                          continue;
+                      rows << request.header + lineRow(sheet, lineNo, &l, result);
                   }
               }
               if (rows.isEmpty() && (!request.found || list->kind == ListKind::Main))
