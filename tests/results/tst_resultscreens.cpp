@@ -39,8 +39,12 @@ class tst_ResultScreens : public QObject {
     ui::ScreenResult open(const QString &name, const ui::ScreenProperties &properties, std::function<void(Screen *)> work)
     {
         whenModal([work](QWidget *w) {
-            if (auto *s = qobject_cast<Screen *>(w))
+            if (auto *s = qobject_cast<Screen *>(w)) {
+                QTest::qWaitForWindowActive(s); // it has the keyboard, as for its user
                 work(s);
+                if (s->isVisible()) // a failed step leaves no screen behind
+                    s->Unload();
+            }
         });
         return ui::screens().showModal(name, properties);
     }
@@ -203,11 +207,20 @@ private slots:
                 QCOMPARE(s->grdEntries->TextMatrix(0, 19), QStringLiteral("Lab #"));
                 typeShown = s->grdEntries->TextMatrix(row, 5);
                 s->grdEntries->setRow(row);
+                whenModal([](QWidget *w) {
+                    if (auto *h = qobject_cast<results::frmResultEntry *>(w))
+                        QTest::mouseClick(h->cmdEnterExam, Qt::LeftButton);
+                });
                 QTest::mouseClick(s->cmdSelect, Qt::LeftButton);
                 handed = m_session->components.resultEntries.last()->last(QStringLiteral("Show_ResultEntry")).toString();
                 // Back from the hand-off: the entry given its result is gone.
-                for (int r = 1; r < s->grdEntries->Rows(); ++r)
-                    QVERIFY(s->grdEntries->TextMatrix(r, 19) != request);
+                auto listed = [&] {
+                    for (int r = 1; r < s->grdEntries->Rows(); ++r)
+                        if (s->grdEntries->TextMatrix(r, 19) == request)
+                            return true;
+                    return false;
+                };
+                QTRY_VERIFY(!listed());
                 disabledAfter = !s->grdEntries->isEnabled() || s->grdEntries->Rows() > 1;
                 QTest::keyClick(s->txtLastName, Qt::Key_Escape);
             });
@@ -286,14 +299,23 @@ private slots:
                 emptyDate = o->text(3);
                 QVERIFY(v->icon(0).pixmap(16).toImage() != o->icon(0).pixmap(16).toImage());
                 const QImage blue = o->icon(0).pixmap(16).toImage();
+                whenModal([](QWidget *w) {
+                    if (auto *h = qobject_cast<results::frmResultEntry *>(w))
+                        QTest::mouseClick(h->cmdEnterExam, Qt::LeftButton);
+                });
                 QTest::mouseClick(s->grdResults->viewport(), Qt::LeftButton, {},
                                   s->grdResults->visualItemRect(o).center());
                 handed = m_session->components.resultEntries.last()->last(QStringLiteral("Show_ResultEntry")).toString();
-                for (int i = 0; i < s->grdResults->topLevelItemCount(); ++i) {
-                    QTreeWidgetItem *item = s->grdResults->topLevelItem(i);
-                    if (item->text(5) == open_)
-                        redAfter = item->icon(0).pixmap(16).toImage() != blue && !item->text(4).isEmpty();
-                }
+                auto isRed = [&] {
+                    for (int i = 0; i < s->grdResults->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem *item = s->grdResults->topLevelItem(i);
+                        if (item->text(5) == open_)
+                            return item->icon(0).pixmap(16).toImage() != blue && !item->text(4).isEmpty();
+                    }
+                    return false;
+                };
+                QTRY_VERIFY(isRed());
+                redAfter = isRed();
                 QTest::keyClick(s->grdResults, Qt::Key_Escape);
             });
         QCOMPARE(verifiedBy, QStringLiteral("MARIA CRISTINA L. SANTOS, RMT"));
@@ -335,8 +357,9 @@ private slots:
                 QTest::keyClick(s->grdResults, Qt::Key_Return);
                 rowsAfterFirst = s->grdResults->topLevelItemCount();
                 QVERIFY(s->fraDetails->isVisible());
-                QTest::mouseDClick(s->grdResults->viewport(), Qt::LeftButton, {},
-                                   s->grdResults->visualItemRect(s->grdResults->topLevelItem(0)).center());
+                const QPoint at = s->grdResults->visualItemRect(s->grdResults->topLevelItem(0)).center();
+                QTest::mouseClick(s->grdResults->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(s->grdResults->viewport(), Qt::LeftButton, {}, at);
             });
         QCOMPARE(rowsAfterFirst, 1);
         QCOMPARE(shownWhileVerifying, (QStringList{first, second}));
