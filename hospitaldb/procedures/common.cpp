@@ -1,5 +1,7 @@
 #include "hospitaldb/procedures/common.h"
 
+#include <QRegularExpression>
+
 namespace hospitaldb::procs {
 
 QString patientNameSql(const QString &m)
@@ -21,6 +23,14 @@ QVariant ageText(const QDate &born, const QDate &today)
     if (months >= 1)
         return QStringLiteral("%1M").arg(months);
     return QStringLiteral("%1D").arg(born.daysTo(today));
+}
+
+QVariant examKey(const QString &code)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    if (!digits.match(code).hasMatch())
+        return QVariant(QMetaType(QMetaType::LongLong));
+    return code.toLongLong();
 }
 
 } // namespace hospitaldb::procs

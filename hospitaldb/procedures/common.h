@@ -15,4 +15,9 @@ QString patientNameSql(const QString &alias);
 // date or one after the given day.
 QVariant ageText(const QDate &born, const QDate &today);
 
+// Exam codes are the numbers of tbCoLabExam, sent as text exactly as typed:
+// only a text of digits names an exam. Anything else binds Null, which
+// matches no exam and still gives the result its columns.
+QVariant examKey(const QString &code);
+
 } // namespace hospitaldb::procs

@@ -29,7 +29,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmWalkInUpdate"),
     QStringLiteral("frmDischargeNotice"),
     // charging
-    QStringLiteral("frmOutpatientRequestEntry"),
     QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),

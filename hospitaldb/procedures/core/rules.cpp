@@ -11,22 +11,10 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace hospitaldb::procs {
 
 namespace {
-
-// Exam codes are the numbers of tbCoLabExam, sent as text exactly as typed:
-// only a text of digits names an exam. Anything else binds Null, which
-// matches no exam and still gives the result its columns.
-QVariant examKey(const QString &code)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    if (!digits.match(code).hasMatch())
-        return QVariant(QMetaType(QMetaType::LongLong));
-    return code.toLongLong();
-}
 
 db::Recordset oneValue(const QString &column, const QVariant &value)
 {
