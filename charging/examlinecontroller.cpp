@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <limits>
+
 namespace charging {
 
 using core::Money;
@@ -220,6 +222,8 @@ ExamLineController::Entry ExamLineController::EnterExamCode(const QString &code)
 
         openColumnsFor(facts);
         g->Set_CellText(row, col::OpenPrice, facts.fixedRate ? QStringLiteral("N") : QStringLiteral("Y"));
+        // The total counts the line at once, as the next edit would.
+        showEditTotal();
     });
     if (!done)
         outcome = Entry::Failed;
@@ -289,9 +293,12 @@ void ExamLineController::LookUpReader(const QString &text, const QString &examCo
         exam.LoadExam(examCode);
         if (!exam.Found())
             return;
-        if (const std::optional<QString> fee = lines::readerFee(exam, m_profile.feeClass(), m_profile.feeClasses))
+        const QStringList fees{exam.ProfFeeA(), exam.ProfFeeB(), exam.ProfFeeC(), exam.ProfFeeD(), exam.ProfFeeE()};
+        if (const std::optional<QString> fee =
+                lines::readerFee(exam.WithPF(), fees, m_profile.feeClass(), m_profile.feeClasses))
             g->Set_CellText(row, col::Fee, *fee);
     });
+    showEditTotal();
 }
 
 void ExamLineController::quantityStep()
@@ -304,7 +311,7 @@ void ExamLineController::quantityStep()
         const lines::QuantityResult r =
             lines::quantityStep(g->Get_CellText(row, col::Quantity), g->Get_CellText(row, col::Price), limit);
         if (r.exceeded)
-            ui::critical(QStringLiteral("Quantity entered exceeded maximum value!\r\nQuantity will be changed to 1.\r\n"
+            ui::critical(QStringLiteral("Quantity entered exceeded maximum value!\nQuantity will be changed to 1.\n"
                                         "Please double check quantity entry."),
                          QStringLiteral("Invalid Quantity Entry"));
         if (r.rewritten)

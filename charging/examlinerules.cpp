@@ -1,6 +1,5 @@
 #include "charging/examlinerules.h"
 
-#include "core/clsLoadExam.h"
 #include "platform/hospital/components.h"
 #include "platform/ui/grids/cellstore.h"
 
@@ -91,18 +90,13 @@ Money rateOfClass(const hospital::CodeRecord &exam, const QString &rateClass, co
     return Money::fromDouble(exam.number(QStringLiteral("Rate") + QChar(char16_t('A' + i))));
 }
 
-std::optional<QString> readerFee(const core::clsLoadExam &exam, const QString &feeClass, const QString &classes)
+std::optional<QString> readerFee(bool withReaderFee, const QStringList &feesAToE, const QString &feeClass,
+                                 const QString &classes)
 {
-    if (!exam.WithPF())
+    const int i = classIndex(feeClass, classes);
+    if (!withReaderFee || i < 0 || i >= feesAToE.size())
         return std::nullopt;
-    switch (classIndex(feeClass, classes)) {
-    case 0: return exam.ProfFeeA();
-    case 1: return exam.ProfFeeB();
-    case 2: return exam.ProfFeeC();
-    case 3: return exam.ProfFeeD();
-    case 4: return exam.ProfFeeE();
-    default: return std::nullopt;
-    }
+    return feesAToE.at(i);
 }
 
 EntryPrice entryPrice(Money rate, bool nightHoliday, const std::function<QString()> &statNature)

@@ -3,13 +3,11 @@
 #include "core/money.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
-namespace core {
-class clsLoadExam;
-}
 namespace hospital {
 class CodeRecord;
 }
@@ -46,11 +44,13 @@ bool nightHolidayFlag(const QString &greeting, const QString &serverHour, int ni
 // "ABCDEFG" or fewer); any other class, or none, prices the line at 0.
 core::Money rateOfClass(const hospital::CodeRecord &exam, const QString &rateClass, const QString &classes);
 
-// The reader's fee that the exam record gives for a fee class: ProfFeeA to
-// ProfFeeE as the record writes it ("150", "12.5"), for the classes a screen
-// takes fees by; nothing when the exam carries no reader's fee (WithPF off)
-// or the class has none, and the fee cell then keeps what it holds.
-std::optional<QString> readerFee(const core::clsLoadExam &exam, const QString &feeClass, const QString &classes);
+// The reader's fee of a fee class: of the exam's fees for classes A to E
+// (ProfFeeA to ProfFeeE of its record, as the record writes them: "150",
+// "12.5"), the one of the class, for the classes a screen takes fees by;
+// nothing when the exam carries no reader's fee (WithPF off) or the class
+// has none, and the fee cell then keeps what it holds.
+std::optional<QString> readerFee(bool withReaderFee, const QStringList &feesAToE, const QString &feeClass,
+                                 const QString &classes);
 
 // The type cell of a new line (empty: the cell is not touched) and its price.
 struct EntryPrice {

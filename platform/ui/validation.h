@@ -24,6 +24,8 @@ namespace ui {
 //     ui::validation(txtDoctorName).onValidate([this](bool &Cancel) { txtDoctorName_Validate(Cancel); })
 //                                  .skip(cmdCancel).skip(cmdExit);
 class LeaveValidation : public QObject {
+    Q_OBJECT
+
 public:
     using Validate = std::function<void(bool &Cancel)>;
 
