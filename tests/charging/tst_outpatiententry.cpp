@@ -157,6 +157,8 @@ private slots:
             QCOMPARE(s->txtDoctorName->text(), QStringLiteral("DR. MARIA LOURDES SANTIAGO"));
             QVERIFY(s->cmdSavePrint->isEnabled());
             QVERIFY(s->grdInput->hasFocus());
+            // The grid laid out while hidden still shows its code column.
+            QVERIFY(s->grdInput->columnViewportPosition(1) >= 0);
 
             // A single exam: ROUTINE, then serum from its two specimens.
             code(s, QStringLiteral("201"));
