@@ -281,6 +281,7 @@ bool frmAddWalkIn::chooseTown(const QString &criteria)
         return false;
     const hospital::AddressEntry a = codes->AddressRecord();
     txtTown->setText(a.Town + QStringLiteral(", ") + a.Province);
+    txtTown->setCursorPosition(0);
     txtZipCode->setText(a.ResultCode);
     return true;
 }

@@ -46,13 +46,15 @@ frmRegisterOPD::frmRegisterOPD(QWidget *parent) : ui::Screen(parent, ui::WindowK
     setFixedSize(ui::twipsSize(5550, 5760));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(2);
 
     auto *band = new QWidget(this);
     band->setObjectName(QStringLiteral("picTitle"));
     band->setAutoFillBackground(true);
     band->setStyleSheet(QStringLiteral("#picTitle { background: #000080; }"));
     auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(6, 3, 6, 3);
     auto *icon = new QLabel(band);
     icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogNewFolder).pixmap(24, 24));
     lblRequestTitle = new QLabel(QStringLiteral("Add Walk-In Patient"), band);
@@ -63,7 +65,8 @@ frmRegisterOPD::frmRegisterOPD(QWidget *parent) : ui::Screen(parent, ui::WindowK
     layout->addWidget(band);
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 0);
+    body->setContentsMargins(6, 0, 6, 0);
+    body->setSpacing(2);
     layout->addLayout(body, 1);
 
     for (int i = 0; i < int(txtOPD.size()); ++i) {
@@ -74,6 +77,8 @@ frmRegisterOPD::frmRegisterOPD(QWidget *parent) : ui::Screen(parent, ui::WindowK
     auto *fraName = new QGroupBox(QStringLiteral("Patient Name"), this);
     fraName->setObjectName(QStringLiteral("fraName"));
     auto *names = new QGridLayout(fraName);
+    names->setContentsMargins(6, 2, 6, 2);
+    names->setVerticalSpacing(2);
     names->addWidget(label(QStringLiteral("Last : "), fraName), 0, 0);
     names->addWidget(txtOPD[0], 0, 1);
     names->addWidget(label(QStringLiteral("First :"), fraName), 1, 0);
@@ -85,6 +90,8 @@ frmRegisterOPD::frmRegisterOPD(QWidget *parent) : ui::Screen(parent, ui::WindowK
     auto *fraAddress = new QGroupBox(QStringLiteral("Address"), this);
     fraAddress->setObjectName(QStringLiteral("fraAddress"));
     auto *address = new QGridLayout(fraAddress);
+    address->setContentsMargins(6, 2, 6, 2);
+    address->setVerticalSpacing(2);
     address->addWidget(label(QStringLiteral("St. House No."), fraAddress), 0, 0);
     address->addWidget(txtOPD[3], 0, 1, 1, 2);
     address->addWidget(label(QStringLiteral("Purok"), fraAddress), 1, 0);
@@ -98,6 +105,7 @@ frmRegisterOPD::frmRegisterOPD(QWidget *parent) : ui::Screen(parent, ui::WindowK
     body->addWidget(fraAddress);
 
     auto *personal = new QGridLayout;
+    personal->setVerticalSpacing(2);
     txtBirth = new QLineEdit(this);
     txtBirth->setObjectName(QStringLiteral("txtBirth"));
     txtBirth->setMaxLength(10);
@@ -130,7 +138,6 @@ frmRegisterOPD::frmRegisterOPD(QWidget *parent) : ui::Screen(parent, ui::WindowK
     Label2->setWordWrap(true);
     Label2->setStyleSheet(QStringLiteral("color: #800000;"));
     body->addWidget(Label2);
-    body->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     cmdOPD[0] = new QPushButton(QStringLiteral("&Save Entry"), this);
@@ -216,6 +223,7 @@ bool frmRegisterOPD::searchTown(const QString &criteria)
     const hospital::AddressEntry a = codes->AddressRecord();
     m_zipCode = a.ResultCode;
     txtOPD[5]->setText(a.ResultCode + QLatin1Char(' ') + a.Town + QStringLiteral(", ") + a.Province);
+    txtOPD[5]->setCursorPosition(0);
     return true;
 }
 
