@@ -15,8 +15,8 @@
 #include "platform/ui/screenhost.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typing.h"
+#include "platform/ui/validation.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -193,17 +193,14 @@ frmAddWalkIn::frmAddWalkIn(QWidget *parent) : ui::Screen(parent, ui::WindowKind:
         connect(b, &QLineEdit::textChanged, this, [this](const QString &text) { cmdSave->setEnabled(!text.isEmpty()); });
     ui::typing(txtZipCode).onEnter([this] { txtZipCode_Enter(); });
     connect(mskBdate, &ui::DatePicker::returnPressed, this, &frmAddWalkIn::mskBdate_Enter);
-    connect(mskBdate, &ui::DatePicker::focusLeft, this, &frmAddWalkIn::mskBdate_LostFocus);
+    // The town button may be pressed with the birth date still empty.
+    connect(&ui::validation(mskBdate).skip(cmdTown), &ui::Validation::Validate, this, &frmAddWalkIn::mskBdate_Validate);
     for (QRadioButton *o : optSex)
         o->installEventFilter(this);
     for (QRadioButton *o : optCivil)
         o->installEventFilter(this);
-    // Leaving the town box for another control of the window, not for
-    // another window, offers the address list.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old == txtTown && now && now->window() == this)
-            txtTown_LostFocus();
-    });
+    // Leaving the town box for another control offers the address list.
+    connect(&ui::validation(txtTown), &ui::Validation::Validate, this, [this](bool &) { txtTown_LostFocus(); });
     connect(cmdTown, &QPushButton::clicked, this, &frmAddWalkIn::cmdTown_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmAddWalkIn::cmdSave_Click);
     connect(cmdIgnore, &QPushButton::clicked, this, &frmAddWalkIn::cmdIgnore_Click);
@@ -323,14 +320,11 @@ void frmAddWalkIn::mskBdate_Enter()
     focusNextChild();
 }
 
-void frmAddWalkIn::mskBdate_LostFocus(QWidget *now)
+void frmAddWalkIn::mskBdate_Validate(bool &Cancel)
 {
-    // The town button may be pressed with the birth date still empty.
-    if (now == cmdTown)
-        return;
     if (mskBdate->isEmpty()) {
         ui::inform(QStringLiteral("Enter Birth Date."), QStringLiteral("Warning"), ui::Icon::None);
-        mskBdate->setFocus();
+        Cancel = true;
         return;
     }
     computeAge();

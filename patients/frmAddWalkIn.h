@@ -47,7 +47,7 @@ public:
     void cmdExit_Click();
     void cmdTown_Click();
     void mskBdate_Enter();
-    void mskBdate_LostFocus(QWidget *now);
+    void mskBdate_Validate(bool &Cancel);
     void txtTown_LostFocus();
     void txtZipCode_Enter();
 

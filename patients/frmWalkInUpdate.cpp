@@ -13,6 +13,7 @@
 #include "platform/ui/screenhost.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typing.h"
+#include "platform/ui/validation.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -250,7 +251,7 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent) : ui::Screen(parent, ui::Windo
     }
     ui::typing(txtAddress2).onEnter([this] { txtZipCode->setFocus(); });
     ui::typing(txtZipCode).upperCase().onEnter([this] { zipLookup(txtZipCode->text()); });
-    connect(dtpBirthDate, &ui::DatePicker::focusLeft, this, &frmWalkInUpdate::dtpBirthDate_LostFocus);
+    connect(&ui::validation(dtpBirthDate), &ui::Validation::Validate, this, [this](bool &) { dtpBirthDate_LostFocus(); });
     connect(cmdZipCode, &QPushButton::clicked, this, &frmWalkInUpdate::cmdZipCode_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmWalkInUpdate::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);

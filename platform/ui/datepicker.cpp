@@ -52,10 +52,6 @@ DatePicker::DatePicker(QWidget *parent) : QWidget(parent)
         }
         emit Change();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old && now && owns(old) && !owns(now) && now->window() == window())
-            emit focusLeft(now);
-    });
     m_check->installEventFilter(this);
     m_edit->installEventFilter(this);
 }

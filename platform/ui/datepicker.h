@@ -13,7 +13,7 @@ namespace ui {
 // value and can be typed or stepped; cleared, the picker holds no date and
 // its date part shows blank. Space on the box ticks and clears it; a date
 // set from code ticks it, an invalid one clears it. The date is written
-// "mm/dd/yyyy".
+// "mm/dd/yyyy". Its leaving is the Validate of ui::validation(picker).
 class DatePicker : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +30,6 @@ public:
 signals:
     // The value changed: a date typed or stepped, the box ticked or cleared.
     void Change();
-    // The keyboard went from the picker to another control of its window.
-    void focusLeft(QWidget *now);
     // Enter in the picker; it goes no further.
     void returnPressed();
 

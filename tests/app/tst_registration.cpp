@@ -44,12 +44,7 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // masterfiles
-    QStringLiteral("frmBuildLabProfile"),
-    QStringLiteral("frmBuildSpecimenExam"),
-    QStringLiteral("frmBuildAntibiotic"),
     // formats
-    QStringLiteral("frmBuildLabForms"),
     QStringLiteral("frmBuildReagentValues"),
 };
 
