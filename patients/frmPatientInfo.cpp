@@ -192,6 +192,9 @@ void frmPatientInfo::cmdSearch_Click()
     txtInfo[10]->setText(dates::general(a.DischargeDate));
     txtInfo[11]->setText(a.Room.Text);
     txtInfo[12]->setText(a.AttendingDoctor1.CompleteName);
+    // A text wider than its box shows from its beginning.
+    for (QLineEdit *box : txtInfo)
+        box->setCursorPosition(0);
 }
 
 QString frmPatientInfo::sheetText() const
