@@ -52,8 +52,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmBuildLabProfile"),
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),
-    // formats
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()
