@@ -113,7 +113,7 @@ void ExamValuesScreen::LayoutGrids()
 void ExamValuesScreen::emptyList()
 {
     grdFormats->Clear();
-    grdFormats->setRows(2);
+    grdFormats->setRows(1); // its headings alone
     m_listRows = 0;
     applyButtons();
 }

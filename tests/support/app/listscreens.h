@@ -45,9 +45,10 @@ inline QString entryState(QWidget *frame, QWidget *add, QWidget *edit, QWidget *
 inline const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
 inline const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
 
-// Clicks the row of the list whose first column holds code; false when no
-// row does or the click did not select it.
-inline bool clickListRow(ui::FlexGrid *g, const QString &code)
+// Clicks the row of the list whose first column holds code, in the column
+// given (a column the list shows); false when no row has the code or the
+// click did not select it.
+inline bool clickListRow(ui::FlexGrid *g, const QString &code, int col = 1)
 {
     int row = -1;
     for (int r = 1; r < g->Rows(); ++r)
@@ -57,7 +58,7 @@ inline bool clickListRow(ui::FlexGrid *g, const QString &code)
         return false;
     g->setTopRow(row);
     // The list's first row is its headings, above the rows of the view.
-    const QPoint at = g->visualRect(g->model()->index(row - 1, 1)).center();
+    const QPoint at = g->visualRect(g->model()->index(row - 1, col)).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     return g->Row() == row;
 }
