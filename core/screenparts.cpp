@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,11 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
     QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
     b->setAutoDefault(false);
     return b;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
+{
+    return placed(new QCheckBox(text, parent), name, x, y, w, 22);
 }
 
 std::optional<bool> truth(const QString &text)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QCheckBox;
 class QPushButton;
 class QComboBox;
 class QLabel;
@@ -44,6 +45,8 @@ void deselect(std::initializer_list<QAbstractButton *> options);
 // A command button of the usual height that Enter on another control does
 // not press.
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w);
+// A check box of the usual height.
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w);
 
 // A list cell's truth value: "True", "-1", "1" and any other non-zero number
 // are true; "False" and 0 false; any other text neither.

@@ -44,11 +44,6 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &title, int
     return placed(new QGroupBox(title, parent), name, x, y, w, h);
 }
 
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    return placed(new QCheckBox(text, parent), name, x, y, w, 22);
-}
-
 // The markup percentage as the save sends it: the number in plain decimal
 // form, so that a stored 12.5 goes back as 12.5; it must be a number in the
 // range of the stored whole numbers.

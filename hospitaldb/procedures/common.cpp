@@ -4,6 +4,7 @@
 #include "platform/db/procedures.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace hospitaldb::procs {
 
@@ -51,6 +52,14 @@ QString oneCharacterCode(db::ProcedureContext &ctx, QStringView param, const QSt
     if (!one && !(allowEmpty && code.isEmpty()))
         throw db::DbError(QStringLiteral("The %1 \"%2\" is not a digit or a capital letter.").arg(what, code));
     return code;
+}
+
+QVariant numberKey(const QString &code)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    if (!digits.match(code).hasMatch())
+        return QVariant(QMetaType(QMetaType::LongLong));
+    return code.toLongLong();
 }
 
 } // namespace hospitaldb::procs

@@ -31,4 +31,9 @@ void replaceRecord(db::ProcedureContext &ctx, const QString &table, const QStrin
 // db::DbError naming what the code is.
 QString oneCharacterCode(db::ProcedureContext &ctx, QStringView param, const QString &what, bool allowEmpty);
 
+// Exam and specimen codes are the numbers of their tables, sent as text
+// exactly as typed: only a text of digits names a row. Anything else binds
+// Null, which matches no row and still gives the result its columns.
+QVariant numberKey(const QString &code);
+
 } // namespace hospitaldb::procs

@@ -48,10 +48,15 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
+<<<<<<< HEAD
     // masterfiles
     QStringLiteral("frmBuildLabProfile"),
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),
+=======
+    // formats
+    QStringLiteral("frmBuildReagentValues"),
+>>>>>>> main
 };
 
 QString sourceDir()

@@ -219,7 +219,7 @@ private slots:
             QVERIFY(m_search->calls.contains(QStringLiteral("1 201 C")));
 
             // A click loads its row: the inactive one unticks "Active".
-            QVERIFY(clickListRow(s->grdFormats, QStringLiteral("3"), 3));
+            QVERIFY(clickRow(s->grdFormats, listRow(s->grdFormats, QStringLiteral("3")), 3));
             QCOMPARE(s->txtCode->text(), QStringLiteral("3"));
             QVERIFY(!s->chkStatus->isChecked());
             // A key loads the row current before it moves the selection.
@@ -322,7 +322,7 @@ private slots:
         const QString before = storedReagentValue(5);
         reagents([&](frmBuildReagentValues *s) {
             findExam(s, QStringLiteral("205"));
-            QVERIFY(clickListRow(s->grdFormats, QStringLiteral("5"), 3));
+            QVERIFY(clickRow(s->grdFormats, listRow(s->grdFormats, QStringLiteral("5")), 3));
             QTest::mouseClick(s->cmdEdit, Qt::LeftButton);
             typeInCell(s->grdEntry, 7, QStringLiteral("1.20"));
             save(s);
