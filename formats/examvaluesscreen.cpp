@@ -277,11 +277,11 @@ bool ExamValuesScreen::SaveEntry()
             core::labConnection().call(m_profile.saveProcedure, values);
         });
     } catch (const db::DbError &e) {
-        saveError(e.providerText());
+        saveErrorBox(e.providerText());
         return false;
     }
     if (!result.saved) {
-        saveError(QStringLiteral("The code %1 belongs to another record.").arg(result.code));
+        saveErrorBox(QStringLiteral("The code %1 belongs to another record.").arg(result.code));
         return false;
     }
     if (how == core::SaveAs::NewNumbered && !shown.isEmpty() && result.code != shown)
@@ -292,12 +292,6 @@ bool ExamValuesScreen::SaveEntry()
     m_adding = false;
     m_loadedCode = result.code;
     return true;
-}
-
-void ExamValuesScreen::saveError(const QString &description)
-{
-    ui::messages().show({QStringLiteral("ERROR") + description, QString(), ui::Icon::None, ui::Buttons::Ok,
-                         ui::Answer::Ok});
 }
 
 void ExamValuesScreen::cmdExit_Click() { close(); }

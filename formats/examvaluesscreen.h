@@ -138,8 +138,6 @@ protected:
     void LoadCurrentRow();
 
 private:
-    void saveError(const QString &description);
-
     const Profile m_profile;
     QString m_examCode;
     QString m_loadedCode;

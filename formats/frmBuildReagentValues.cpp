@@ -3,12 +3,13 @@
 #include "core/modLab.h"
 #include "core/screenparts.h"
 #include "core/session.h"
+#include "formats/formatboxes.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/grids/gridentry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/typing.h"
+#include "platform/ui/validation.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -124,10 +125,9 @@ frmBuildReagentValues::frmBuildReagentValues(QWidget *parent) : ExamValuesScreen
     ui::typing(txtFormCode).onEnter([this] { LookUpFormat(txtFormCode->text()); });
     txtFormCode->installEventFilter(this);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBuildReagentValues::cmdCancel_Click);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old == txtReagent)
-            reagentFocusLeft(now);
-    });
+    // Edit, Cancel and Exit leave an empty reagent without the check.
+    ui::validation(txtReagent).skip(cmdEdit).skip(cmdCancel).skip(cmdExit);
+    connect(&ui::validation(txtReagent), &ui::Validation::Validate, this, &frmBuildReagentValues::txtReagent_Validate);
 }
 
 void frmBuildReagentValues::LayoutGrids()
@@ -211,17 +211,12 @@ bool frmBuildReagentValues::readyToSave()
     return false;
 }
 
-void frmBuildReagentValues::reagentFocusLeft(QWidget *now)
+void frmBuildReagentValues::txtReagent_Validate(bool &Cancel)
 {
-    // Edit, Cancel and Exit leave without the check, and Save checks
-    // itself; a window other than this one (a message box) takes nothing
-    // away.
-    if (!fraReagent->isEnabled() || !txtReagent->text().isEmpty() || !now || now->window() != this)
-        return;
-    if (now == cmdEdit || now == cmdCancel || now == cmdExit || now == cmdSave)
+    if (!txtReagent->text().isEmpty())
         return;
     warnNoReagent();
-    QTimer::singleShot(0, txtReagent, [this] { txtReagent->setFocus(); });
+    Cancel = true;
 }
 
 bool frmBuildReagentValues::eventFilter(QObject *watched, QEvent *event)
@@ -252,14 +247,7 @@ void frmBuildReagentValues::LookUpReagent(const QString &code)
 
 void frmBuildReagentValues::LookUpFormat(const QString &code)
 {
-    const hospital::CodeRecord format = core::SearchLabCode(7, code, QString());
-    if (!core::LabCodeFound)
-        return;
-    core::LabCodeRecord = format;
-    txtFormCode->setText(format.text(QStringLiteral("FormCode")));
-    txtDescription->setText(format.text(QStringLiteral("Description")));
-    txtFormType->setText(format.text(QStringLiteral("FormType")));
-    txtValuetype->setText(format.text(QStringLiteral("ValueType")));
+    LookUpFormatInto(code, {txtFormCode, txtDescription, txtFormType, txtValuetype});
 }
 
 void frmBuildReagentValues::txtReagentID_Change() { txtReagent->clear(); }

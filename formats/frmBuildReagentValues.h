@@ -25,6 +25,8 @@ public:
     void LookUpFormat(const QString &code);
 
     void txtReagentID_Change();
+    // An empty reagent keeps the focus (but for Edit, Cancel and Exit).
+    void txtReagent_Validate(bool &Cancel);
     // Leaves the entry unsaved: the record is shown again as listed.
     void cmdCancel_Click();
 
@@ -49,7 +51,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reagentFocusLeft(QWidget *now);
     void warnNoReagent();
 };
 

@@ -48,15 +48,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-<<<<<<< HEAD
-    // masterfiles
-    QStringLiteral("frmBuildLabProfile"),
-    QStringLiteral("frmBuildSpecimenExam"),
-    QStringLiteral("frmBuildAntibiotic"),
-=======
-    // formats
-    QStringLiteral("frmBuildReagentValues"),
->>>>>>> main
 };
 
 QString sourceDir()

@@ -15,30 +15,24 @@ namespace hospitaldb::procs::formats {
 
 namespace {
 
-// The whole number a code is; none when it is no whole number, so that no
-// row has it.
-qint64 codeKey(const QString &text)
-{
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    return ok ? v : -1;
-}
+// A code as a key: a whole number, or Null, which matches no row.
+QVariant codeKey(const QString &text) { return numberKey(text.trimmed()); }
 
 // A record's code as a writer receives it: a whole number from 1.
 qint64 recordCode(db::ProcedureContext &ctx, QStringView param)
 {
     const QString text = ctx.text(param).trimmed();
-    const qint64 code = codeKey(text);
+    const qint64 code = codeKey(text).toLongLong();
     if (code < 1 || code > std::numeric_limits<qint32>::max())
         throw db::DbError(QStringLiteral("The code \"%1\" is not a whole number from 1.").arg(text));
     return code;
 }
 
 // The exam that a writer's argument names.
-qint64 examNamed(db::ProcedureContext &ctx, QStringView param)
+QVariant examNamed(db::ProcedureContext &ctx, QStringView param)
 {
     const QString text = ctx.text(param).trimmed();
-    const qint64 exam = codeKey(text);
+    const QVariant exam = codeKey(text);
     if (ctx.query(QStringLiteral("SELECT 1 FROM Build_File..tbCoLabExam WHERE LabExamID = ?"), {exam}).isEmpty())
         throw db::DbError(QStringLiteral("There is no exam \"%1\".").arg(text));
     return exam;
@@ -48,6 +42,27 @@ int status(db::ProcedureContext &ctx) { return ctx.text(u"Status").trimmed() == 
 
 // The active flag as the lists show it, which the screens read as a truth value.
 const QString StatusColumn = QStringLiteral("CASE WHEN %1.Status = 1 THEN 'True' ELSE 'False' END");
+
+// A save of an exam's records that adds the record when its code is new and
+// replaces it otherwise: its arguments are the code, the exam, the texts
+// (each stored in the column of its name) and the active flag.
+void addExamRecordSave(db::ProcedureRegistry &r, const QString &name, const QString &table, const QString &codeColumn,
+                       const QStringList &texts)
+{
+    r.add(name, QStringList{codeColumn, QStringLiteral("ExamCode")} + texts + QStringList{QStringLiteral("Status")},
+          db::Access::Writes, [table, codeColumn, texts](db::ProcedureContext &ctx) {
+              const qint64 code = recordCode(ctx, codeColumn);
+              QVariantList values{examNamed(ctx, u"ExamCode")};
+              for (const QString &column : texts)
+                  values << ctx.text(column);
+              values << status(ctx) << dates::stored(ctx.now()) << code;
+              replaceRecord(ctx, table,
+                            QStringList{QStringLiteral("ExamCode")} + texts
+                                + QStringList{QStringLiteral("Status"), QStringLiteral("UpdatedDate"), codeColumn},
+                            values);
+              return db::Recordset();
+          });
+}
 
 void registerReagentValues(db::ProcedureRegistry &r)
 {
@@ -83,9 +98,9 @@ void registerReagentValues(db::ProcedureRegistry &r)
            QStringLiteral("ValueType"), QStringLiteral("FormCode"), QStringLiteral("UserID")},
           db::Access::Writes, [](db::ProcedureContext &ctx) {
               const qint64 code = recordCode(ctx, u"Code");
-              const qint64 exam = examNamed(ctx, u"ExamCode");
+              const QVariant exam = examNamed(ctx, u"ExamCode");
               const QString reagentText = ctx.text(u"ReagentCode").trimmed();
-              const qint64 reagent = codeKey(reagentText);
+              const QVariant reagent = codeKey(reagentText);
               if (ctx.query(QStringLiteral("SELECT 1 FROM Build_File..tbCoLabReagent WHERE ReagentCode = ?"), {reagent})
                       .isEmpty())
                   throw db::DbError(QStringLiteral("There is no reagent \"%1\".").arg(reagentText));
@@ -134,21 +149,9 @@ void registerAgeValues(db::ProcedureRegistry &r)
                                {codeKey(ctx.text(0))});
           });
 
-    // Adds the record when its code is new, replaces it otherwise.
-    r.add(QStringLiteral("Lab_BF_SaveAgeNValues"),
-          {QStringLiteral("AgeCode"), QStringLiteral("ExamCode"), QStringLiteral("Age"), QStringLiteral("MinValue"),
-           QStringLiteral("MaxValue"), QStringLiteral("Unit"), QStringLiteral("Status")},
-          db::Access::Writes, [](db::ProcedureContext &ctx) {
-              const qint64 code = recordCode(ctx, u"AgeCode");
-              const qint64 exam = examNamed(ctx, u"ExamCode");
-              replaceRecord(ctx, QStringLiteral("Laboratory..tbLab_BuildAgeNValues"),
-                            {QStringLiteral("ExamCode"), QStringLiteral("Age"), QStringLiteral("MinValue"),
-                             QStringLiteral("MaxValue"), QStringLiteral("Unit"), QStringLiteral("Status"),
-                             QStringLiteral("UpdatedDate"), QStringLiteral("AgeCode")},
-                            {exam, ctx.text(u"Age"), ctx.text(u"MinValue"), ctx.text(u"MaxValue"), ctx.text(u"Unit"),
-                             status(ctx), dates::stored(ctx.now()), code});
-              return db::Recordset();
-          });
+    addExamRecordSave(r, QStringLiteral("Lab_BF_SaveAgeNValues"), QStringLiteral("Laboratory..tbLab_BuildAgeNValues"),
+                      QStringLiteral("AgeCode"),
+                      {QStringLiteral("Age"), QStringLiteral("MinValue"), QStringLiteral("MaxValue"), QStringLiteral("Unit")});
 }
 
 void registerInterpretations(db::ProcedureRegistry &r)
@@ -165,18 +168,9 @@ void registerInterpretations(db::ProcedureRegistry &r)
                                {codeKey(ctx.text(0))});
           });
 
-    // Adds the record when its code is new, replaces it otherwise.
-    r.add(QStringLiteral("Lab_BF_SaveInterpretation"),
-          {QStringLiteral("Code"), QStringLiteral("ExamCode"), QStringLiteral("Interpretation"), QStringLiteral("Status")},
-          db::Access::Writes, [](db::ProcedureContext &ctx) {
-              const qint64 code = recordCode(ctx, u"Code");
-              const qint64 exam = examNamed(ctx, u"ExamCode");
-              replaceRecord(ctx, QStringLiteral("Laboratory..tbLab_BuildInterpretations"),
-                            {QStringLiteral("ExamCode"), QStringLiteral("Interpretation"), QStringLiteral("Status"),
-                             QStringLiteral("UpdatedDate"), QStringLiteral("Code")},
-                            {exam, ctx.text(u"Interpretation"), status(ctx), dates::stored(ctx.now()), code});
-              return db::Recordset();
-          });
+    addExamRecordSave(r, QStringLiteral("Lab_BF_SaveInterpretation"),
+                      QStringLiteral("Laboratory..tbLab_BuildInterpretations"), QStringLiteral("Code"),
+                      {QStringLiteral("Interpretation")});
 }
 
 // What the result entry shows beside a value of the exam, for a patient of
@@ -203,7 +197,7 @@ void registerReading(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_GetExamNormalValues"),
           {QStringLiteral("ExamCode"), QStringLiteral("Sex=''"), QStringLiteral("Age=''")}, db::Access::Reads,
           [](db::ProcedureContext &ctx) {
-              const qint64 exam = codeKey(ctx.text(0));
+              const QVariant exam = codeKey(ctx.text(0));
               const QString sex = ctx.text(1).trimmed().left(1).toUpper();
               const std::optional<double> age = ageInDays(ctx.text(2));
               QList<QVariantList> rows;
