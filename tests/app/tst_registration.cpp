@@ -44,8 +44,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // formats
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()
