@@ -25,19 +25,6 @@ namespace {
 
 const QString kUser = QStringLiteral("ward3-clerk");
 
-template <typename Screen>
-void whenShown(std::function<void(Screen *)> work)
-{
-    whenModal([work](QWidget *w) {
-        auto *screen = qobject_cast<Screen *>(w);
-        QVERIFY(screen);
-        QTRY_VERIFY(QApplication::activeWindow() == screen);
-        work(screen);
-        if (screen->isVisible())
-            screen->hide(); // left open by a failure: the test goes on
-    });
-}
-
 QStringList column(const QTreeWidget *list, int col)
 {
     QStringList out;

@@ -13,6 +13,7 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -80,14 +81,6 @@ void typeDate(ui::DatePicker *picker, const QDate &date)
     QTest::keyClicks(edit, date.toString(QStringLiteral("MMddyyyy"))); // each section goes on by itself
 }
 
-QStringList gridColumn(const ui::FlexGrid *g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r)
-        out << g->TextMatrix(r, col);
-    return out;
-}
-
 } // namespace
 
 class tst_WalkIns : public QObject {
@@ -99,19 +92,6 @@ class tst_WalkIns : public QObject {
 
     FakeCodeSearch &codes() { return *m_session->components.codeSearch; }
 
-    template <typename Screen>
-    void whenShown(std::function<void(Screen *)> work)
-    {
-        whenModal([work](QWidget *w) {
-            auto *screen = qobject_cast<Screen *>(w);
-            QVERIFY(screen);
-            // A tool window counts as active before it has the keyboard.
-            QTRY_VERIFY(QApplication::activeWindow() == screen);
-            work(screen);
-            if (screen->isVisible())
-                screen->hide(); // left open by a failure: the test goes on
-        });
-    }
     template <typename Screen>
     ui::ScreenResult open(const QString &name, std::function<void(Screen *)> work, const ui::ScreenProperties &p = {})
     {
@@ -228,7 +208,7 @@ private slots:
             QTest::mouseClick(list->cmdAddWalkIn, Qt::LeftButton);
             accepted = core::session().DialogAccepted;
             box = list->txtSearch->text();
-            names = gridColumn(list->grdTable, 2);
+            names = listColumn(list->grdTable, 2);
             listed = list->grdTable->TextMatrix(1, 1);
             QTest::keyClick(list->txtSearch, Qt::Key_Down);
             QTest::keyClick(list->grdTable, Qt::Key_Return);
@@ -337,7 +317,7 @@ private slots:
                 closed = !r->isVisible();
             });
             QTest::mouseClick(list->cmdAddWalkIn, Qt::LeftButton);
-            QCOMPARE(gridColumn(list->grdTable, 2), (QStringList{"MAKABULOS", "MAKABULOS", "MAKABULOS"}));
+            QCOMPARE(listColumn(list->grdTable, 2), (QStringList{"MAKABULOS", "MAKABULOS", "MAKABULOS"}));
             QTest::keyClick(list, Qt::Key_Escape);
         });
         patients::clsCashPatientSearch search;
@@ -387,7 +367,7 @@ private slots:
             QTest::keyClicks(s->txtSearch, QStringLiteral("makab"));
             QCOMPARE(s->txtSearch->text(), QStringLiteral("MAKAB"));
             QTest::keyClick(s->txtSearch, Qt::Key_Return);
-            QCOMPARE(gridColumn(s->grdTable, 1), (QStringList{"W8002", "W8003", "W8001"}));
+            QCOMPARE(listColumn(s->grdTable, 1), (QStringList{"W8002", "W8003", "W8001"}));
             QCOMPARE(s->grdTable->TextMatrix(0, 1), QStringLiteral("Hospital #"));
             QCOMPARE(s->grdTable->TextMatrix(0, 4), QStringLiteral("Middle Name"));
             QCOMPARE(s->grdTable->ColWidth(0), 0);
@@ -487,7 +467,7 @@ private slots:
             QVERIFY(s->dtpBirthDate->isEmpty());
             QCOMPARE(s->cmbCivil->currentText(), QStringLiteral("WIDOW/ER")); // the lists keep theirs
             saveAfter = s->cmdSave->isEnabled();
-            listed = gridColumn(s->grdTable, 3);
+            listed = listColumn(s->grdTable, 3);
             m_session->messages.answer(ui::Answer::Yes);
             QTest::keyClick(s, Qt::Key_Escape);
         });

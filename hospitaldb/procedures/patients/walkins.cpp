@@ -113,6 +113,14 @@ int updateWalkIn(db::ProcedureContext &ctx, const WalkIn &w)
 
 QString code(db::ProcedureContext &ctx, QStringView param) { return ctx.text(param).trimmed().toUpper(); }
 
+// The three names, without surrounding blanks.
+void readNames(db::ProcedureContext &ctx, WalkIn &w)
+{
+    w.last = ctx.text(u"LastName").trimmed();
+    w.first = ctx.text(u"FirstName").trimmed();
+    w.middle = ctx.text(u"MiddleName").trimmed();
+}
+
 // The next walk-in number of the counter row: its prefix letter and its
 // number plus one, stepping over every number a walk-in already holds. The
 // counter row is held for update by the caller's transaction until it ends,
@@ -149,9 +157,7 @@ void registerWalkIns(db::ProcedureRegistry &r)
            QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("CivilStatus")},
           db::Access::Writes, [](db::ProcedureContext &ctx) {
               WalkIn w;
-              w.last = ctx.text(u"LastName").trimmed();
-              w.first = ctx.text(u"FirstName").trimmed();
-              w.middle = ctx.text(u"MiddleName").trimmed();
+              readNames(ctx, w);
               w.house = ctx.text(u"HouseStreet").trimmed();
               w.purok = ctx.text(u"Purok").trimmed();
               w.zip = zipCode(ctx, ctx.text(u"ZipCode"));
@@ -182,9 +188,7 @@ void registerWalkIns(db::ProcedureRegistry &r)
               w.hospNum = code(ctx, u"HospNum");
               if (w.hospNum.isEmpty())
                   throw db::DbError(QStringLiteral("The walk-in number is missing."));
-              w.last = ctx.text(u"LastName").trimmed();
-              w.first = ctx.text(u"FirstName").trimmed();
-              w.middle = ctx.text(u"MiddleName").trimmed();
+              readNames(ctx, w);
               w.house = ctx.text(u"HouseStreet");
               w.barangay = ctx.text(u"Barangay");
               w.zip = zipCode(ctx, ctx.text(u"ZipCode"));
@@ -223,9 +227,7 @@ void registerWalkIns(db::ProcedureRegistry &r)
           db::Access::Writes, [](db::ProcedureContext &ctx) {
               WalkIn w;
               w.hospNum = code(ctx, u"HospNum");
-              w.last = ctx.text(u"LastName").trimmed();
-              w.first = ctx.text(u"FirstName").trimmed();
-              w.middle = ctx.text(u"MiddleName").trimmed();
+              readNames(ctx, w);
               w.birth = birthDate(ctx, ctx.text(u"BirthDate"), dates::Order::MonthFirst);
               w.age = ctx.text(u"Age").trimmed();
               w.sex = ctx.text(u"Sex").trimmed();
