@@ -17,14 +17,13 @@
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
+#include "tests/support/workers.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -658,28 +657,19 @@ private slots:
         for (int n : {5003, 5010, 5011})
             addWalkIn(QStringLiteral("W%1").arg(n), QStringLiteral("UNA"), QStringLiteral("NA"), QVariant(), QString(),
                       QStringLiteral("M"), QStringLiteral("1"));
-        const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/helper_walkinadder");
-        QVERIFY2(QFileInfo::exists(worker), qPrintable(worker));
         const int perWorker = 20;
-        QProcess a, b;
-        a.start(worker, {m_db->folder(), QStringLiteral("A"), QString::number(perWorker)});
-        b.start(worker, {m_db->folder(), QStringLiteral("B"), QString::number(perWorker)});
-        QVERIFY(a.waitForFinished(120000));
-        QVERIFY(b.waitForFinished(120000));
-        QCOMPARE(a.exitCode(), 0);
-        QCOMPARE(b.exitCode(), 0);
+        QString error;
+        const QMap<QString, QStringList> printed =
+            runTwoWorkers(QStringLiteral("helper_walkinadder"), m_db->folder(), perWorker, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<QString> numbers;
-        for (QProcess *p : {&a, &b}) {
-            const QString name = p == &a ? QStringLiteral("A") : QStringLiteral("B");
+        for (auto worker = printed.cbegin(); worker != printed.cend(); ++worker) {
             int i = 0;
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
-                const QString number = QString::fromLatin1(line.trimmed());
-                if (number.isEmpty())
-                    continue;
+            for (const QString &number : worker.value()) {
                 QVERIFY2(!numbers.contains(number), qPrintable(QStringLiteral("%1 given twice").arg(number)));
                 numbers.insert(number);
                 QCOMPARE(walkIn(number).value(QStringLiteral("FirstName")).toString(),
-                         QStringLiteral("WORKSTATION %1 PATIENT %2").arg(name).arg(++i));
+                         QStringLiteral("WORKSTATION %1 PATIENT %2").arg(worker.key()).arg(++i));
             }
         }
         QCOMPARE(numbers.size(), 2 * perWorker);
