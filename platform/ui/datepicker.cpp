@@ -93,6 +93,15 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
             emit returnPressed();
             return true;
         }
+        // Tab leaves the picker, as from any box; the arrow keys and typing
+        // move between the month, day and year.
+        const bool backTab = key->key() == Qt::Key_Backtab
+            || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (watched == m_edit && (key->key() == Qt::Key_Tab || backTab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(!backTab);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

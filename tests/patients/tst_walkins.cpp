@@ -401,6 +401,8 @@ private slots:
                                                     << (today != QDate(today.year(), 12, 31));
         QTest::newRow("a baby, no age") << today.addDays(-20) << "" << "" << false;
         QTest::newRow("a baby, months") << today.addMonths(-3) << "3M" << "0" << true;
+        QTest::newRow("Tab, birthday today") << today.addYears(-40) << "39" << "40" << true;
+        QTest::newRow("Tab, age agrees") << today.addYears(-40).addDays(1) << "39" << "39" << false;
     }
     void masterFileAgeMessage()
     {
@@ -408,6 +410,8 @@ private slots:
         QFETCH(QString, age);
         QFETCH(QString, after);
         QFETCH(bool, message);
+        // Left by Tab for the age box, else by Enter for the sex list.
+        const bool byTab = QByteArray(QTest::currentDataTag()).startsWith("Tab");
         QString shown;
         open<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"), [&](frmWalkInUpdate *s) {
             QTest::keyClicks(s->txtSearch, QStringLiteral("makabulos"));
@@ -418,8 +422,15 @@ private slots:
             typeDate(s->dtpBirthDate, born);
             QCOMPARE(s->dtpBirthDate->Value(), born);
             m_session->messages.clear();
-            QTest::keyClick(s->dtpBirthDate->editor(), Qt::Key_Return); // on to the sex list
-            QVERIFY(s->cmbSex->hasFocus());
+            if (byTab) {
+                // From the month, not the last section: out of the picker all the same.
+                QTest::keyClick(s->dtpBirthDate->editor(), Qt::Key_Home);
+                QTest::keyClick(s->dtpBirthDate->editor(), Qt::Key_Tab); // to the age box
+                QVERIFY(s->txtAge->hasFocus());
+            } else {
+                QTest::keyClick(s->dtpBirthDate->editor(), Qt::Key_Return); // on to the sex list
+                QVERIFY(s->cmbSex->hasFocus());
+            }
             shown = m_session->messages.last();
             QCOMPARE(s->txtAge->text(), after);
             m_session->messages.answer(ui::Answer::Yes);
