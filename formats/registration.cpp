@@ -1,6 +1,9 @@
 #include "formats/formatcodes.h"
 #include "formats/frmBuildLabForms.h"
 #include "formats/frmBuildLabForms_View.h"
+#include "formats/frmBuildInterpretation.h"
+#include "formats/frmBuildNormalValues.h"
+#include "formats/frmBuildReagentValues.h"
 #include "platform/hospital/resultentry.h"
 #include "platform/ui/screenhost.h"
 
@@ -11,6 +14,9 @@ void registerScreens(ui::ScreenRegistry &screens)
 {
     screens.add<frmBuildLabForms>();
     screens.add<frmBuildLabForms_View>();
+    screens.add<frmBuildReagentValues>();
+    screens.add<frmBuildNormalValues>();
+    screens.add<frmBuildInterpretation>();
     // The result entry enters a format's results on the area that the
     // format assignment edits the exam's reference fields on.
     hospital::setResultLayoutRule([](const QString &formCode) {

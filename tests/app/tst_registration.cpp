@@ -24,12 +24,7 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // patients
-    QStringLiteral("frmPatientInfo"),
-    QStringLiteral("frmWalkInUpdate"),
-    QStringLiteral("frmDischargeNotice"),
     // charging
-    QStringLiteral("frmOutpatientRequestEntry"),
     QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
@@ -45,8 +40,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmChangeSpecimen"),
     // results
     QStringLiteral("frmPatientResultInquiry"),
-    // formats
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()
