@@ -177,6 +177,7 @@ ResultEntryDialog::ResultEntryDialog(Mode mode, Request request, QList<ResultLin
     lstReference = new QListWidget(this);
     lstReference->setObjectName(QStringLiteral("lstReference"));
     lstReference->setFocusPolicy(Qt::NoFocus);
+    lstReference->setWordWrap(true);
     layoutBox->addWidget(lstReference, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -442,10 +443,8 @@ NormalRange examRange(const ResultLine &l, const QString &sex)
 
 NormalRange readNormalRange(db::Connection &c, const ResultLine &line, const QString &sex, const QString &age)
 {
-    NormalRange own = examRange(line, sex);
+    const NormalRange own = examRange(line, sex);
     // The reagent and age values of the exam, with its interpretations.
-    if (!c.procedures() || !c.procedures()->contains(QStringLiteral("Lab_GetExamNormalValues")))
-        return own;
     const db::Recordset rs = c.call(QStringLiteral("Lab_GetExamNormalValues"), {line.examId, sex, age});
     NormalRange read;
     bool ranged = false;

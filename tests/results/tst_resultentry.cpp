@@ -104,13 +104,8 @@ class tst_ResultEntry : public QObject {
     {
         for (const QString &table : {QStringLiteral("Build_File..tbCoLabReagentValues"),
                                      QStringLiteral("Laboratory..tbLab_BuildAgeNValues"),
-                                     QStringLiteral("Laboratory..tbLab_BuildInterpretations")}) {
-            try {
-                m_c->execute(QStringLiteral("DELETE FROM %1 WHERE ExamCode = ?").arg(table), {exam.toLongLong()});
-            } catch (const db::DbError &) {
-                // a build without that table
-            }
-        }
+                                     QStringLiteral("Laboratory..tbLab_BuildInterpretations")})
+            m_c->execute(QStringLiteral("DELETE FROM %1 WHERE ExamCode = ?").arg(table), {exam.toLongLong()});
     }
 
 private slots:
@@ -164,6 +159,34 @@ private slots:
         QCOMPARE(rs.text(2), QStringLiteral("70 - 140"));
         QCOMPARE(rs.text(6), QStringLiteral("E0104"));
         QCOMPARE(statusOf(*m_c, request), QStringLiteral("W"));
+    }
+
+    // The exam's values by age judge the value: those of the patient's age.
+    void theValuesOfThePatientsAge()
+    {
+        setFormat(*m_c, QStringLiteral("202"), QStringLiteral("P"), QStringLiteral("1"));
+        ownValuesOnly(QStringLiteral("202"));
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLab_BuildAgeNValues (AgeCode, ExamCode, Age, MinValue, "
+                                    "MaxValue, Unit, Status) VALUES (901, 202, '0-12 YEARS', '60', '100', 'mg/dL', 1), "
+                                    "(902, 202, '13 YEARS AND ABOVE', '70', '125', 'mg/dL', 1)"));
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbLab_BuildInterpretations (Code, ExamCode, Interpretation, "
+                                    "Status) VALUES (901, 202, '200 mg/dL AND ABOVE: DIABETES MELLITUS LIKELY', 1)"));
+        const QString request = postLine(*m_c, m_patient, QStringLiteral("202"));
+        auto entry = component(QStringLiteral("E0104"), false);
+        QStringList reference;
+        QVERIFY(run(*entry, request, [&](ResultEntryDialog *d) {
+            QCOMPARE(d->grdResults->item(0, 3)->text(), QStringLiteral("70 - 125"));
+            for (int i = 0; i < d->lstReference->count(); ++i)
+                reference << d->lstReference->item(i)->text();
+            typeResult(d->grdResults, 0, QStringLiteral("130"));
+            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+        }));
+        QCOMPARE(reference, (QStringList{QStringLiteral("Age 0-12 YEARS: 60 - 100 mg/dL"),
+                                         QStringLiteral("Age 13 YEARS AND ABOVE: 70 - 125 mg/dL"),
+                                         QStringLiteral("Interpretation: 200 mg/dL AND ABOVE: DIABETES MELLITUS LIKELY")}));
+        const db::Recordset rs = saved(request);
+        QCOMPARE(rs.text(1), QStringLiteral("H"));
+        QCOMPARE(rs.text(2), QStringLiteral("70 - 125"));
     }
 
     // The female range for a woman; an SI value beside a value that converts.
