@@ -92,6 +92,15 @@ class tst_ResultEntry : public QObject {
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(grid->item(row, 1)->text(), value); // the grid takes the value after the key
     }
+    // A technologist's entry of one value in the grid.
+    bool enterResult(const QString &request, const QString &value)
+    {
+        auto entry = component(QStringLiteral("E0104"), false);
+        return run(*entry, request, [&](ResultEntryDialog *d) {
+            typeResult(d->grdResults, 0, value);
+            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+        });
+    }
     db::Recordset saved(const QString &request)
     {
         return m_c->query(QStringLiteral("SELECT Result, Flag, NormalValues, SIResult, ColumnA, ColumnB, EnteredBy, "
@@ -282,11 +291,7 @@ private slots:
     {
         setFormat(*m_c, QStringLiteral("202"), QStringLiteral("P"), QStringLiteral("1"));
         const QString request = postLine(*m_c, m_patient, QStringLiteral("202"));
-        auto first = component(QStringLiteral("E0104"), false);
-        QVERIFY(run(*first, request, [&](ResultEntryDialog *d) {
-            typeResult(d->grdResults, 0, QStringLiteral("101"));
-            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
-        }));
+        QVERIFY(enterResult(request, QStringLiteral("101")));
         const QString enteredDate = saved(request).text(7);
 
         // A new entry of a request with a result is refused.
@@ -313,11 +318,7 @@ private slots:
     {
         setFormat(*m_c, QStringLiteral("202"), QStringLiteral("P"), QStringLiteral("1"));
         const QString request = postLine(*m_c, m_patient, QStringLiteral("202"));
-        auto first = component(QStringLiteral("E0104"), false);
-        QVERIFY(run(*first, request, [&](ResultEntryDialog *d) {
-            typeResult(d->grdResults, 0, QStringLiteral("101"));
-            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
-        }));
+        QVERIFY(enterResult(request, QStringLiteral("101")));
         auto verify = component(QStringLiteral("E0102"), true, true);
         QVERIFY(run(*verify, request, [&](ResultEntryDialog *d) {
             QVERIFY(d->cmdVerify->isVisible());
@@ -336,11 +337,7 @@ private slots:
     {
         setFormat(*m_c, QStringLiteral("202"), QStringLiteral("P"), QStringLiteral("1"));
         const QString request = postLine(*m_c, m_patient, QStringLiteral("202"));
-        auto first = component(QStringLiteral("E0104"), false);
-        QVERIFY(run(*first, request, [&](ResultEntryDialog *d) {
-            typeResult(d->grdResults, 0, QStringLiteral("101"));
-            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
-        }));
+        QVERIFY(enterResult(request, QStringLiteral("101")));
         auto clerk = component(QStringLiteral("E0103"), true, true, true);
         QVERIFY(refused(*clerk, request));
         QCOMPARE(m_session->messages.last(),
