@@ -487,6 +487,22 @@ NormalRange readNormalRange(db::Connection &c, const ResultLine &line, const QSt
 
 void clsResultEntry::Show_ResultEntry(const QString &requestNum)
 {
+    QString next = requestNum;
+    while (showOne(next) && !m_editMode && !m_verifyMode && m_entryMode == 0) {
+        db::Recordset rs;
+        if (!ui::tryDb(QStringLiteral("Unable to find the next request of the batch: "), Title, [&] {
+                rs = hospital::openComponentConnection(*m_config)->call(QStringLiteral("Lab_ResultEntry_NextInBatch"),
+                                                                       {next});
+            }))
+            return;
+        if (rs.isEmpty())
+            return;
+        next = rs.text(0);
+    }
+}
+
+bool clsResultEntry::showOne(const QString &requestNum)
+{
     using hospital::ResultEntryDialog;
     db::ConnectionPtr c;
     ResultEntryDialog::Request request;
@@ -560,7 +576,7 @@ void clsResultEntry::Show_ResultEntry(const QString &requestNum)
             ui::warn(QStringLiteral("There is no request %1.").arg(requestNum.trimmed()), Title);
         else
             ui::showDbError(e, QStringLiteral("Unable to read the request: "), Title);
-        return;
+        return false;
     }
 
     const bool hasResult = status == QLatin1String("W");
@@ -569,49 +585,51 @@ void clsResultEntry::Show_ResultEntry(const QString &requestNum)
         if (m_clerk) {
             ui::warn(QStringLiteral("Results are verified by the medical technologists; a clerk may not verify."),
                      QStringLiteral("Result Verification"));
-            return;
+            return false;
         }
         if (!hasResult) {
             ui::inform(QStringLiteral("Request %1 has no result to verify.").arg(requestNum.trimmed()),
                        QStringLiteral("Result Verification"));
-            return;
+            return false;
         }
         if (!request.verifiedBy.isEmpty()) {
             ui::inform(QStringLiteral("The result of request %1 was verified already by %2 on %3.")
                            .arg(requestNum.trimmed(), request.verifiedBy, request.verifiedDate),
                        QStringLiteral("Result Verification"));
-            return;
+            return false;
         }
         mode = ResultEntryDialog::Mode::Verification;
     } else if (m_editMode) {
         if (!hasResult) {
             ui::inform(QStringLiteral("Request %1 has no result to change.").arg(requestNum.trimmed()),
                        QStringLiteral("Result Editing"));
-            return;
+            return false;
         }
         mode = ResultEntryDialog::Mode::Editing;
     } else {
         if (status == QLatin1String("R")) {
             ui::warn(QStringLiteral("Request %1 is cancelled: it takes no result.").arg(requestNum.trimmed()), Title);
-            return;
+            return false;
         }
         if (hasResult) {
             ui::inform(QStringLiteral("Request %1 already has a result, entered by %2 on %3. Change it through Result "
                                       "Editing.")
                            .arg(requestNum.trimmed(), request.resultBy, request.resultDate),
                        Title);
-            return;
+            return false;
         }
     }
     if (lines.isEmpty()) {
         ui::warn(QStringLiteral("The exam of request %1 has no result lines.").arg(requestNum.trimmed()), Title);
-        return;
+        return false;
     }
 
     ResultEntryDialog dialog(mode, request, lines, hospital::resultLayoutOf(request.formCode), m_employeeName,
                              QApplication::activeWindow());
+    bool saved = false;
     QObject::connect(&dialog, &ResultEntryDialog::saveRequested, &dialog, [&] {
-        if (save(*c, dialog, requestNum))
+        saved = save(*c, dialog, requestNum);
+        if (saved)
             dialog.accept();
     });
     QObject::connect(&dialog, &ResultEntryDialog::verifyRequested, &dialog, [&] {
@@ -619,6 +637,7 @@ void clsResultEntry::Show_ResultEntry(const QString &requestNum)
             dialog.accept();
     });
     dialog.exec();
+    return saved;
 }
 
 bool clsResultEntry::save(db::Connection &c, const hospital::ResultEntryDialog &dialog, const QString &requestNum)

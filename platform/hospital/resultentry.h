@@ -140,7 +140,10 @@ namespace LabResultEntry {
 // shows them in the format's layout with the normal values beside each
 // value, and saves the results (who and when with each), a change of them
 // (keeping who entered them) or their verification. A clerk does not
-// verify. Every refusal and failure is told in its own message.
+// verify. Entry per batch goes on, after each save, to the next request of
+// the same charge document, patient and section that waits for its result,
+// until none is left or the user cancels; entry per exam stops after one.
+// Every refusal and failure is told in its own message.
 class clsResultEntry : public hospital::IResultEntry {
 public:
     explicit clsResultEntry(std::shared_ptr<const hospital::HospitalSystemConfig> config) : m_config(std::move(config)) {}
@@ -154,6 +157,8 @@ public:
     void Show_ResultEntry(const QString &requestNum) override;
 
 private:
+    // One request's window; true when its results were saved.
+    bool showOne(const QString &requestNum);
     bool save(db::Connection &c, const hospital::ResultEntryDialog &dialog, const QString &requestNum);
     bool verify(db::Connection &c, const QString &requestNum);
 

@@ -219,6 +219,42 @@ private slots:
         QCOMPARE(rs.text(3), QStringLiteral("2.5948"));
     }
 
+    // Per batch, each save goes on to the next request of the slip that
+    // waits in the section; Cancel ends the batch.
+    void aBatchGoesFromRequestToRequest()
+    {
+        const Patient woman = admittedPatient(*m_c, QStringLiteral("F"));
+        setFormat(*m_c, QStringLiteral("202"), QStringLiteral("P"), QStringLiteral("1"));
+        const QString first = postLine(*m_c, woman, QStringLiteral("202"));
+        const QString other = postLine(*m_c, woman, QStringLiteral("411")); // another section
+        const QString second = postLine(*m_c, woman, QStringLiteral("202"));
+        const QString third = postLine(*m_c, woman, QStringLiteral("202"));
+        auto entry = component(QStringLiteral("E0104"), false);
+        entry->setEntryMode(0);
+        QStringList shown;
+        // Each window of the batch is a new one: the poll works each once.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<ResultEntryDialog *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || d->property("worked").toBool())
+                return;
+            d->setProperty("worked", true);
+            shown << d->lblExam->text().section(QStringLiteral("Lab # "), 1).section(QLatin1Char('&'), 0, 0);
+            if (shown.size() < 3) {
+                typeResult(d->grdResults, 0, QStringLiteral("100"));
+                QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+            }
+        });
+        poll.start(20);
+        entry->Show_ResultEntry(first);
+        QCOMPARE(shown, (QStringList{first, second, third}));
+        QCOMPARE(statusOf(*m_c, second), QStringLiteral("W"));
+        QCOMPARE(statusOf(*m_c, third), QString());
+        QCOMPARE(statusOf(*m_c, other), QString());
+    }
+
     // Format 4: the two text columns start from the format's texts.
     void textsInTwoColumns()
     {

@@ -121,6 +121,21 @@ private slots:
         QVERIFY(!results::HasResultRequestHeader());
     }
 
+    // The longer reading takes the number as written.
+    void theExtendedHeader()
+    {
+        const QString request = postLine(c(), m_patient, QStringLiteral("201"));
+        results::clsGetRequestInfo info;
+        info.RequestNum = request;
+        QVERIFY(info.Get_RequestInformation());
+        QCOMPARE(info.HospNum(), m_patient.hospNum);
+        QVERIFY(info.RequestDate().isValid());
+        QVERIFY(!info.Age().isEmpty());
+        info.RequestNum = QStringLiteral("555555");
+        QVERIFY(!info.Get_RequestInformation());
+        QCOMPARE(info.HospNum(), m_patient.hospNum); // kept
+    }
+
     // The editing list leaves the entry mode as the last random entry set it.
     void theEntryModeIsKeptBetweenOpenings()
     {

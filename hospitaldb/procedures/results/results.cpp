@@ -189,6 +189,22 @@ void registerResultWriters(db::ProcedureRegistry &r)
                   rows);
           });
 
+    // The next request line of the same batch that waits for its result:
+    // the same charge document and patient, an exam of the same section.
+    // No row when none is left.
+    r.add(QStringLiteral("Lab_ResultEntry_NextInBatch"), {QStringLiteral("RequestNum")}, db::Access::Reads,
+          [](db::ProcedureContext &ctx) {
+              return ctx.query(
+                  QStringLiteral("SELECT n.RequestNum FROM Laboratory..tbLabMaster l "
+                                 "JOIN Build_File..tbCoLabExam le ON le.LabExamID = l.ExamID "
+                                 "JOIN Laboratory..tbLabMaster n ON n.RefNum = l.RefNum AND n.IdNum = l.IdNum "
+                                 "JOIN Build_File..tbCoLabExam ne ON ne.LabExamID = n.ExamID "
+                                 "WHERE l.RequestNum = ? AND n.RequestNum <> l.RequestNum "
+                                 "AND ne.SectionID = le.SectionID AND n.ResultDate IS NULL "
+                                 "AND n.Status NOT IN ('W', 'R', 'P') ORDER BY n.RequestNum LIMIT 1"),
+                  {numberKey(ctx.text(0).trimmed())});
+          });
+
     // The request's part of a save, called before its lines in the same
     // transaction. EditMode "0": a new result, refused when the line has one
     // already or is cancelled; "1": a change of the entered result.
