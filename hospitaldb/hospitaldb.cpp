@@ -5,6 +5,7 @@
 #include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/migrations.h"
+#include "hospitaldb/setupsteps.h"
 #include "hospitaldb/procedures/registry.h"
 #include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
@@ -395,7 +396,8 @@ void ownerOnly(const QString &path, bool folder)
     QFile::setPermissions(path, p);
 }
 
-// Loads the demo steps that the databases in folder have not had yet.
+} // namespace
+
 void applyDemo(db::Connection &c, bool fresh, const QString &password, SetupResult &result)
 {
     for (const DemoStep &step : demoSteps(password)) {
@@ -419,6 +421,8 @@ bool demoDatabase(db::Connection &c)
     const db::Recordset flag = c.query(QStringLiteral("SELECT InfoValue FROM tbSetupInfo WHERE InfoKey = 'Demo'"));
     return !flag.isEmpty() && flag.text(0) == QLatin1String("1");
 }
+
+namespace {
 
 // A program killed in the middle of a save across several files may leave
 // its super-journal (master.db-mj...) behind. Once this program holds every

@@ -14,6 +14,7 @@ class tst_Setup : public QObject {
 private slots:
     void freshFolderGetsEveryDatabase()
     {
+        LAB_SKIP_ON_SERVER("the embedded database's folder");
         QTemporaryDir dir;
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("hospital"));
         hospitaldb::SetupOptions options;
@@ -35,6 +36,7 @@ private slots:
 
     void generatedPasswordIsGivenOnce()
     {
+        LAB_SKIP_ON_SERVER("the embedded database's folder");
         QTemporaryDir dir;
         const hospitaldb::SetupResult r = hospitaldb::setupEmbedded(dir.path());
         QCOMPARE(r.generatedPassword.size(), 10);
@@ -45,7 +47,10 @@ private slots:
     {
         TestDatabase fixture(true);
         auto c = fixture.open();
+        // The server refused any broken reference while the demo was loaded.
         for (const QString &name : db::hospitalDatabases()) {
+            if (onServer())
+                break;
             const db::Recordset broken = c->query(QStringLiteral("PRAGMA %1.foreign_key_check").arg(name));
             QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1: %2 broken references in %3")
                                                       .arg(name).arg(broken.recordCount()).arg(broken.textAt(0, 0))));
