@@ -1,12 +1,14 @@
 // The search components on a hospital-sized database: 1,000,000 patients
 // and 3,000,000 admissions and visits (--patients=N for another size, with
-// as many admissions and twice as many visits), generated once into a
-// temporary database folder beside the demo catalogue. Each kind's number
-// search and name search (the first page of the list, and the exact look-ups
-// that take a code without a list) is timed, and the name search over the
-// out-patient visits; the medians are checked against 20 ms, and the
-// process's memory is shown before and after the searches, which read a page
-// at a time.
+// as many admissions, twice as many visits and a fifth as many walk-ins),
+// generated once into a temporary database folder beside the demo
+// catalogue. Each kind's number search and name search (the first page of
+// the list, and the exact look-ups that take a code without a list) is
+// timed, and the name search over the out-patient visits, and the patient
+// look-ups of the charging screens: the first page of each pick list, a page
+// read on as the list is scrolled, and the look-ups by number; the medians
+// are checked against 20 ms, and the process's memory is shown before and
+// after the searches, which read a page at a time.
 #include "bench/medians.h"
 #include "hospitaldb/demo/dice.h"
 #include "hospitaldb/hospitaldb.h"
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +40,9 @@ namespace {
 int kPatients = 1'000'000;
 int kAdmissions = 1'000'000;
 int kVisits = 2'000'000;
+int kWalkIns = 200'000;
+// Visits of the last week are still current registrations.
+constexpr int kCurrentDays = 7;
 constexpr double kLimitMs = 20.0;
 
 const char *const kSurnames[] = {
@@ -83,6 +89,7 @@ void run(QSqlQuery &q)
 
 QString admissionNumber(int i) { return QString::number(20000000 + i); }
 QString visitNumber(int i) { return (i % 5 == 0 ? QStringLiteral("E") : QStringLiteral("O")) + QString::number(30000000 + i); }
+QString walkInNumber(int i) { return QStringLiteral("W") + QString::number(500000 + i); }
 
 struct Hospital {
     QTemporaryDir dir;
@@ -99,8 +106,9 @@ struct Hospital {
         QElapsedTimer clock;
         clock.start();
         const double indexing = generate();
-        std::printf("generated %d patients, %d admissions and %d visits in %.1f s, %.1f s of it building the indexes\n",
-                    kPatients, kAdmissions, kVisits, clock.elapsed() / 1000.0, indexing);
+        std::printf("generated %d patients, %d admissions, %d visits and %d walk-ins in %.1f s, %.1f s of it building "
+                    "the indexes\n",
+                    kPatients, kAdmissions, kVisits, kWalkIns, clock.elapsed() / 1000.0, indexing);
         std::fflush(stdout);
     }
 
@@ -136,7 +144,7 @@ struct Hospital {
             QStringList out;
             const db::Recordset rs = c->query(QStringLiteral(
                 "SELECT name, sql FROM Patient_Data.sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                "AND tbl_name IN ('tbMaster', 'tbPatient', 'tbOutPatient')"));
+                "AND tbl_name IN ('tbMaster', 'tbPatient', 'tbOutPatient', 'tbCashPatient')"));
             for (const QVariantList &row : rs.rows()) {
                 const QString name = row.at(0).toString();
                 c->execute(QStringLiteral("DROP INDEX Patient_Data.%1").arg(name));
@@ -188,15 +196,37 @@ struct Hospital {
         QSqlQuery visit(handle);
         visit.prepare(QStringLiteral(
             "INSERT INTO Patient_Data.tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, ERVisit, CurrentVisit, "
-            "AttendingDoctor, AccountNum) VALUES (?, ?, ?, ?, ?, 0, '1050', '1000')"));
+            "AttendingDoctor, AccountNum) VALUES (?, ?, ?, ?, ?, ?, '1050', '1000')"));
         for (int i = 0; i < kVisits; ++i) {
-            const QString arrived = today.addDays(-dice.below(3650)).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
+            const int daysAgo = dice.below(3650);
+            const QString arrived = today.addDays(-daysAgo).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
             visit.addBindValue(visitNumber(i));
             visit.addBindValue(QString::number(2000000 + dice.below(kPatients)));
             visit.addBindValue(arrived);
             visit.addBindValue(arrived);
             visit.addBindValue(i % 5 == 0 ? 1 : 0);
+            visit.addBindValue(daysAgo < kCurrentDays ? 1 : 0);
             run(visit);
+        }
+        QSqlQuery walkIn(handle);
+        walkIn.prepare(QStringLiteral(
+            "INSERT INTO Patient_Data.tbCashPatient (HospNum, LastName, FirstName, MiddleName, BirthDate, Sex, "
+            "CivilStatus, HouseStreet, Barangay, ZipCode, AccountNum, RegisteredDate) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1000', ?)"));
+        for (int i = 0; i < kWalkIns; ++i) {
+            const int first = dice.below(kFirstNameCount);
+            walkIn.addBindValue(walkInNumber(i));
+            walkIn.addBindValue(QString::fromUtf8(kSurnames[dice.below(kSurnameCount)]));
+            walkIn.addBindValue(QString::fromUtf8(kFirstNames[first]));
+            walkIn.addBindValue(QString::fromUtf8(kSurnames[dice.below(kSurnameCount)]));
+            walkIn.addBindValue(today.addDays(-dice.below(32000)).toString(Qt::ISODate));
+            walkIn.addBindValue(first < 24 ? QStringLiteral("M") : QStringLiteral("F"));
+            walkIn.addBindValue(QString::number(dice.below(6)));
+            walkIn.addBindValue(QStringLiteral("%1 RIZAL AVE.").arg(dice.below(3000)));
+            walkIn.addBindValue(QStringLiteral("BRGY. %1").arg(dice.below(900)));
+            walkIn.addBindValue(zips.at(dice.below(int(zips.size()))));
+            walkIn.addBindValue(today.addDays(-dice.below(3650)).toString(Qt::ISODate) + QStringLiteral(" 11:00:00"));
+            run(walkIn);
         }
         t.commit();
         QElapsedTimer clock;
@@ -339,6 +369,136 @@ void BM_PatientByNumber(benchmark::State &state)
     }
 }
 
+// The patient look-ups of the charging screens, through their procedures as
+// the classes and pick lists call them: the look-up by number that needs no
+// list, the first page of a pick list, and a page read on as a list is
+// scrolled (page after page, from the second on, a list started again when
+// it ends).
+enum class Kind { Lookup, List, Scroll };
+
+void BM_Procedure(benchmark::State &state, const QString &procedure, const QList<QVariantList> &calls, Kind kind)
+{
+    db::Connection &c = *hospitalDb().c;
+    int i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const db::Recordset rs = c.call(procedure, calls.at(i++ % calls.size()));
+        if (kind == Kind::Lookup && rs.recordCount() != 1)
+            state.SkipWithError("a number did not find its one row");
+        rows += rs.recordCount();
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ScrollPages(benchmark::State &state, const QString &procedure, const QList<QVariantList> &calls)
+{
+    db::Connection &c = *hospitalDb().c;
+    int i = 0;
+    db::Recordset rs;
+    qint64 pages = 0;
+    for (auto _ : state) {
+        if (!rs.hasMoreRows()) {
+            state.PauseTiming();
+            rs = c.call(procedure, calls.at(i++ % calls.size()));
+            state.ResumeTiming();
+            if (!rs.hasMoreRows()) {
+                state.SkipWithError("a list of one page");
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(rs.fetchMoreRows());
+        ++pages;
+    }
+    state.counters["pages"] = double(pages);
+}
+
+QList<QVariantList> withArgs(const QVariantList &first, const QStringList &texts)
+{
+    QList<QVariantList> out;
+    for (const QString &t : texts) {
+        QVariantList args = first;
+        args << t;
+        out << args;
+    }
+    return out;
+}
+
+QStringList numbersOf(QString (*number)(int), int count, int seed)
+{
+    Dice dice(seed);
+    QStringList out;
+    for (int i = 0; i < 256; ++i)
+        out << number(dice.below(count));
+    return out;
+}
+
+QStringList prefixesOf(const QStringList &numbers, int length)
+{
+    QStringList out;
+    for (const QString &n : numbers)
+        out << n.left(length);
+    return out;
+}
+
+QString hospitalNumber(int i) { return QString::number(2000000 + i); }
+
+void registerPatientLookups(const std::function<void(benchmark::internal::Benchmark *)> &timed)
+{
+    const QStringList visits = numbersOf(visitNumber, kVisits, 21);
+    const QStringList walkIns = numbersOf(walkInNumber, kWalkIns, 22);
+    const QStringList patients = numbersOf(hospitalNumber, kPatients, 23);
+    const QStringList admissions = randomAdmissions(256);
+    const QString opd = QStringLiteral("spGlobal_RegisteredOPD");
+    const QString er = QStringLiteral("spGlobal_RegisteredER");
+    const QString cash = QStringLiteral("Lab_SearchCashPatients");
+    const QString regular = QStringLiteral("spGlobal_RegularPatients");
+    const QString ledger = QStringLiteral("sp_Search_SubRegisteredOPD");
+    const QString cashLookup = QStringLiteral("sp_Search_CashPatient");
+    struct Entry {
+        const char *name;
+        Kind kind;
+        QString procedure;
+        QList<QVariantList> calls;
+    };
+    const QList<Entry> entries = {
+        // The classes' look-ups by number, without a list.
+        {"OPD/number", Kind::Lookup, opd, withArgs({"0", "1"}, visits)},
+        {"WalkIn/number", Kind::Lookup, cash, withArgs({"", "1"}, walkIns)},
+        {"Regular/number", Kind::Lookup, regular, withArgs({"", "1"}, patients)},
+        {"PatientInfo/admission", Kind::Lookup, QStringLiteral("Lab_Get_PatientInfo"), withArgs({}, admissions)},
+        {"PatientInfo/visit", Kind::Lookup, QStringLiteral("Lab_Get_PatientInfo"), withArgs({}, visits)},
+        // The first page of each pick list, as it opens or as a search is typed.
+        {"OPD/name-list", Kind::List, opd, withArgs({"1", "0"}, kNamePrefixes)},
+        {"OPD/whole-list", Kind::List, opd, withArgs({"1", "0"}, {QString()})},
+        {"OPD/number-list", Kind::List, opd, withArgs({"1", "1"}, prefixesOf(visits, 4))},
+        {"ER/name-list", Kind::List, er, withArgs({"1", "0"}, kNamePrefixes)},
+        {"ER/whole-list", Kind::List, er, withArgs({"1", "0"}, {QString()})},
+        {"WalkIn/name-list", Kind::List, cash, withArgs({"1", "0"}, kNamePrefixes)},
+        {"WalkIn/number-list", Kind::List, cash, withArgs({"1", "1"}, prefixesOf(walkIns, 4))},
+        {"Regular/name-list", Kind::List, regular, withArgs({"1", "0"}, kNamePrefixes)},
+        {"Regular/whole-list", Kind::List, regular, withArgs({"1", "0"}, {QString()})},
+        {"Lookup/visit-name-list", Kind::List, ledger, withArgs({}, kNamePrefixes)},
+        {"Lookup/visit-number-list", Kind::List, ledger, withArgs({}, prefixesOf(visits, 5))},
+        {"Lookup/walkin-name-list", Kind::List, cashLookup, withArgs({}, kNamePrefixes)},
+        // A page read on while the list is scrolled.
+        {"OPD/whole-list-scroll", Kind::Scroll, opd, withArgs({"1", "0"}, {QString()})},
+        {"ER/whole-list-scroll", Kind::Scroll, er, withArgs({"1", "0"}, {QString()})},
+        {"OPD/all-name-list-scroll", Kind::Scroll, opd, withArgs({"0", "0"}, {"SAN", "DELA", "REY", "GAT"})},
+        {"WalkIn/name-list-scroll", Kind::Scroll, cash, withArgs({"1", "0"}, {"SAN", "DELA", "REY", "GAT", QString()})},
+        {"Regular/name-list-scroll", Kind::Scroll, regular, withArgs({"1", "0"}, {"SAN", "DELA", "REY", "GAT", QString()})},
+        {"Lookup/visit-name-list-scroll", Kind::Scroll, ledger, withArgs({}, {"SAN", "DELA", "REY", "GAT", QString()})},
+    };
+    for (const Entry &e : entries) {
+        const Entry copy = e;
+        timed(benchmark::RegisterBenchmark(e.name, [copy](benchmark::State &s) {
+            if (copy.kind == Kind::Scroll)
+                BM_ScrollPages(s, copy.procedure, copy.calls);
+            else
+                BM_Procedure(s, copy.procedure, copy.calls, copy.kind);
+        }));
+    }
+}
+
 // The code lists and the laboratory code search, on the demo catalogue.
 struct CodeKind {
     const char *name;
@@ -377,6 +537,7 @@ void registerBenchmarks()
     timed(benchmark::RegisterBenchmark("Admission/name-list-page10", BM_AdmissionListTenthPage));
     timed(benchmark::RegisterBenchmark("Patient/number", BM_PatientByNumber));
     timed(benchmark::RegisterBenchmark("Visit/name-list", BM_VisitsByName));
+    registerPatientLookups(timed);
     for (const CodeKind &k : codeKinds()) {
         const std::string name = k.name;
         timed(benchmark::RegisterBenchmark((name + "/number").c_str(),
@@ -399,6 +560,7 @@ int main(int argc, char **argv)
             kPatients = qMax(1, std::atoi(argv[i] + 11));
             kAdmissions = kPatients;
             kVisits = 2 * kPatients;
+            kWalkIns = qMax(1, kPatients / 5);
         } else {
             rest.push_back(argv[i]);
         }

@@ -1,6 +1,7 @@
 #include "hospitaldb/hospitaldb.h"
 
 #include "hospitaldb/demo/democharges.h"
+#include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
 #include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
@@ -71,6 +72,8 @@ QList<DemoStep> demoSteps(const QString &password)
     steps.append({QStringLiteral("60-mainwindow"), [](db::Connection &c) { demo::addMainWindowData(c); }});
     steps.append({QStringLiteral("70-charges"), [](db::Connection &c) { demo::addCharges(c); }});
     steps.append({QStringLiteral("30-patients"), [](db::Connection &c) { demo::addPatients(c, QDate::currentDate()); }});
+    steps.append({QStringLiteral("patients-001-lookups"),
+                  [](db::Connection &c) { demo::addLookupPatients(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });
     return steps;

@@ -15,6 +15,7 @@ struct Recordset::Data {
     QList<QVariantList> rows;
     int position = 0;
     std::function<Recordset()> source;
+    std::shared_ptr<MoreRows> more;
 
     void buildIndex()
     {
@@ -44,6 +45,7 @@ void Recordset::close()
     d->open = false;
     d->rows.clear();
     d->position = 0;
+    d->more.reset();
 }
 
 int Recordset::fieldCount() const { return int(d->columns.size()); }
@@ -145,8 +147,24 @@ void Recordset::requery()
     d->open = true;
     d->columns = fresh.d->columns;
     d->rows = std::move(fresh.d->rows);
+    d->more = fresh.d->more;
     d->position = 0;
     d->indexed = false;
+}
+
+std::shared_ptr<MoreRows> Recordset::moreRows() const { return d->more; }
+
+void Recordset::setMoreRows(std::shared_ptr<MoreRows> more) { d->more = std::move(more); }
+
+bool Recordset::hasMoreRows() const { return d->open && d->more && !d->more->atEnd(); }
+
+int Recordset::fetchMoreRows()
+{
+    if (!hasMoreRows())
+        return 0;
+    const QList<QVariantList> page = d->more->next();
+    d->rows.append(page);
+    return int(page.size());
 }
 
 } // namespace db

@@ -11,6 +11,15 @@
 
 namespace db {
 
+// The rest of a long result, read a page at a time after the first.
+class MoreRows {
+public:
+    virtual ~MoreRows() = default;
+    // The next page; empty once the last has been read. Throws DbError.
+    virtual QList<QVariantList> next() = 0;
+    virtual bool atEnd() const = 0;
+};
+
 // A client-side result: every row fetched, read by position or by column
 // name (without letter case), with a current row like the cursors the
 // screens were written against. Copies are handles to the same result, so a
@@ -60,6 +69,16 @@ public:
     void setRequery(std::function<Recordset()> source);
 
     bool sameAs(const Recordset &other) const { return d == other.d; }
+
+    // A long list holds its first page (recordCount() counts what is held);
+    // the rest is read when it is wanted. A grid that binds the result takes
+    // the rest with it, so the result may be closed once it is bound.
+    std::shared_ptr<MoreRows> moreRows() const;
+    void setMoreRows(std::shared_ptr<MoreRows> more);
+    bool hasMoreRows() const;
+    // Reads the next page into the result; the number of rows it added.
+    // Throws DbError.
+    int fetchMoreRows();
 
 private:
     struct Data;

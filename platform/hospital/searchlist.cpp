@@ -26,41 +26,16 @@ struct Where {
     }
 };
 
-// expr starts with prefix. The range lets the index find the rows; the
-// comparison of the leading characters keeps the match exact under any
-// collation of the server.
 void addPrefix(Where &w, const QString &expr, const QString &prefix)
 {
-    w.add(QStringLiteral("%1 >= ? AND %1 < ? AND SUBSTR(%1, 1, ?) = ?").arg(expr),
-          {prefix, db::dialect::prefixBounds(prefix).second, int(prefix.size()), prefix});
+    const db::Condition c = db::startsWith(expr, prefix);
+    w.add(c.sql, c.args);
 }
 
-// The rows after the one whose order values are after: (o1, o2, ...) > after
-// in the order's own directions, written without row values so that both
-// servers read it, and with a plain bound on the first expression so that
-// the index range starts there.
 void addAfter(Where &w, const QList<ListOrder> &order, const QVariantList &after)
 {
-    if (after.isEmpty())
-        return;
-    const auto gt = [](const ListOrder &o) { return o.descending ? QStringLiteral("<") : QStringLiteral(">"); };
-    const auto ge = [](const ListOrder &o) { return o.descending ? QStringLiteral("<=") : QStringLiteral(">="); };
-    QString tail;
-    QVariantList tailArgs;
-    for (qsizetype i = order.size() - 1; i >= 0; --i) {
-        const ListOrder &o = order.at(i);
-        if (tail.isEmpty()) {
-            tail = QStringLiteral("%1 %2 ?").arg(o.expr, gt(o));
-            tailArgs = {after.at(i)};
-        } else {
-            tail = QStringLiteral("%1 %2 ? OR (%1 = ? AND (%3))").arg(o.expr, gt(o), tail);
-            QVariantList a{after.at(i), after.at(i)};
-            a << tailArgs;
-            tailArgs = a;
-        }
-    }
-    w.add(QStringLiteral("%1 %2 ?").arg(order.first().expr, ge(order.first())), {after.first()});
-    w.add(QStringLiteral("(%1)").arg(tail), tailArgs);
+    for (const db::Condition &c : db::afterKeys(order, after))
+        w.add(c.sql, c.args);
 }
 
 QString orderBy(const QList<ListOrder> &order)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/paging.h"
 
 #include <QList>
 #include <QString>
@@ -19,10 +20,7 @@ struct ListField {
     int width = 0;   // pixels; 0: sized to its contents
 };
 
-struct ListOrder {
-    QString expr;
-    bool descending = false;
-};
+using ListOrder = db::PageOrder;
 
 // What a search list holds and how it is searched. All of it is SQL text of
 // the program's own; what the user types reaches a statement only as a bound

@@ -49,14 +49,9 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
     // masterfiles
-    QStringLiteral("frmBuildLabExams"),
-    QStringLiteral("frmItemsExams"),
-    QStringLiteral("frmBuildLabSection"),
-    QStringLiteral("frmBuildLabProfile"),
     QStringLiteral("frmBuildSpecimenExam"),
     QStringLiteral("frmBuildAntibiotic"),
     // formats
-    QStringLiteral("frmBuildLabForms"),
     QStringLiteral("frmBuildReagentValues"),
 };
 

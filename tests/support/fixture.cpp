@@ -320,4 +320,12 @@ QMap<QString, qint64> rowCounts(db::Connection &connection)
     return out;
 }
 
+QStringList columnTexts(const db::Recordset &rs, int col)
+{
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.textAt(r, col);
+    return out;
+}
+
 } // namespace testsupport

@@ -88,4 +88,7 @@ bool planSorts(const QString &plan);
 // "every row is still there" is checked against.
 QMap<QString, qint64> rowCounts(db::Connection &connection);
 
+// The texts of one column of every row of a result, in order.
+QStringList columnTexts(const db::Recordset &rs, int col);
+
 } // namespace testsupport

@@ -2,6 +2,7 @@
 // age and format-code functions, the technologist's name, the closed-account
 // and pending checks, the exam record, the server's date parts, the STAT
 // nature and the per-patient-type surcharge.
+#include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
 
 #include "platform/dates/dates.h"
@@ -10,45 +11,14 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace hospitaldb::procs {
 
 namespace {
 
-// Exam codes are the numbers of tbCoLabExam, sent as text exactly as typed:
-// only a text of digits names an exam. Anything else binds Null, which
-// matches no exam and still gives the result its columns.
-QVariant examKey(const QString &code)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    if (!digits.match(code).hasMatch())
-        return QVariant(QMetaType(QMetaType::LongLong));
-    return code.toLongLong();
-}
-
 db::Recordset oneValue(const QString &column, const QVariant &value)
 {
     return db::Recordset(QStringList{column}, QList<QVariantList>{QVariantList{value}});
-}
-
-// The age as the hospital writes it: whole years ("35"); under a year the
-// months ("11M"); under a month the days ("2D"). Null for a birth date after
-// the given day.
-QVariant ageText(const QDate &born, const QDate &today)
-{
-    if (!born.isValid() || !today.isValid() || born > today)
-        return QVariant(QMetaType(QMetaType::QString));
-    const bool beforeBirthday = today.month() < born.month()
-        || (today.month() == born.month() && today.day() < born.day());
-    const int years = today.year() - born.year() - (beforeBirthday ? 1 : 0);
-    if (years >= 1)
-        return QString::number(years);
-    const int months = (today.year() - born.year()) * 12 + today.month() - born.month()
-        - (today.day() < born.day() ? 1 : 0);
-    if (months >= 1)
-        return QStringLiteral("%1M").arg(months);
-    return QStringLiteral("%1D").arg(born.daysTo(today));
 }
 
 } // namespace
@@ -124,7 +94,7 @@ void registerRules(db::ProcedureRegistry &r)
                       "LEFT JOIN Build_File..tbCoLabDivision d ON d.DivisionCode = e.DivisionCode "
                       "LEFT JOIN Build_File..tbCoLabExam x ON x.LabExamID = e.SupplementalExamID "
                       "WHERE e.LabExamID = ?"),
-                  {examKey(ctx.text(0))});
+                  {numberKey(ctx.text(0))});
           });
 
     // A part of the server's date and time: 1 year, 2 month, 3 day, 4 day of
@@ -154,7 +124,7 @@ void registerRules(db::ProcedureRegistry &r)
           [](db::ProcedureContext &ctx) {
               return ctx.query(QStringLiteral("SELECT ProcedureType AS Stat FROM Build_File..tbCoLabExam "
                                               "WHERE LabExamID = ?"),
-                               {examKey(ctx.text(0))});
+                               {numberKey(ctx.text(0))});
           });
 
     // Whether an exam carries a surcharge for a patient type ("Y").
@@ -162,7 +132,7 @@ void registerRules(db::ProcedureRegistry &r)
           db::Access::Reads, [](db::ProcedureContext &ctx) {
               return ctx.query(QStringLiteral("SELECT WithSurcharge FROM Build_File..tbCoLabSurcharge "
                                               "WHERE ExamID = ? AND PatientType = ?"),
-                               {examKey(ctx.text(0)), ctx.text(1)});
+                               {numberKey(ctx.text(0)), ctx.text(1)});
           });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/grids/cellgrid.h"
 
+#include "platform/db/dberror.h"
+#include "platform/ui/dberrors.h"
 #include "platform/ui/grids/keycodes.h"
 #include "platform/ui/twips.h"
 
@@ -113,8 +115,17 @@ public:
 
     void beginReset() { beginResetModel(); }
     void endReset() { endResetModel(); }
-    void beginAppend(int row) { beginInsertRows(QModelIndex(), row, row); }
+    void beginAppend(int row, int count = 1) { beginInsertRows(QModelIndex(), row, row + count - 1); }
     void endAppend() { endInsertRows(); }
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_grid->canFetchMoreRows();
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!parent.isValid())
+            m_grid->fetchMoreRows();
+    }
     void cellChanged(int row, int col)
     {
         const int h = m_grid->headingRows();
@@ -267,6 +278,8 @@ void CellGrid::setGridRows(int rows)
         return;
     if (isEditing() && m_editRow >= rows)
         cancelEdit();
+    if (rows < m_store.rows())
+        m_moreRows.reset(); // the list ends where the grid now ends
     m_model->beginReset();
     m_store.setRows(rows);
     for (auto it = m_rowHeights.begin(); it != m_rowHeights.end();)
@@ -339,6 +352,7 @@ void CellGrid::clearCells()
 {
     if (isEditing())
         cancelEdit();
+    m_moreRows.reset();
     m_model->beginReset();
     m_store.clear();
     m_model->endReset();
@@ -387,6 +401,7 @@ void CellGrid::bindResult(const db::Recordset &result)
         cancelEdit();
     m_model->beginReset();
     m_store.bind(result, m_fixedRows, m_fixedCols);
+    m_moreRows = result.moreRows();
     m_rowHeights.clear();
     m_model->endReset();
     const int rows = m_store.rows();
@@ -397,6 +412,41 @@ void CellGrid::bindResult(const db::Recordset &result)
     m_colSel = m_col;
     applySizes();
     scrollToTop();
+}
+
+bool CellGrid::canFetchMoreRows() const
+{
+    return m_moreRows && !m_moreRows->atEnd() && !m_fetching && m_store.canAppendBound();
+}
+
+bool CellGrid::fetchMoreRows()
+{
+    if (!canFetchMoreRows())
+        return false;
+    m_fetching = true;
+    QList<QVariantList> page;
+    try {
+        page = m_moreRows->next();
+    } catch (const db::DbError &e) {
+        m_moreRows.reset();
+        m_fetching = false;
+        showDbError(e, QStringLiteral("The rest of the list cannot be read: "));
+        return false;
+    }
+    m_fetching = false;
+    const int first = m_store.rows();
+    const int count = int(page.size());
+    if (count == 0)
+        return false;
+    if (!m_store.canAppendBound()) {
+        m_moreRows.reset();
+        return false;
+    }
+    m_model->beginAppend(first - headingRows(), count);
+    m_store.appendBound(page);
+    m_model->endAppend();
+    emit RowsFetched(first, first + count - 1);
+    return true;
 }
 
 void CellGrid::setCurrentCell(int row, int col, MoveBy by)
@@ -818,9 +868,17 @@ bool CellGrid::navigate(QKeyEvent *event)
     int col = qMax(m_col, m_fixedCols);
     switch (event->key()) {
     case Qt::Key_Up: row = qMax(m_fixedRows, row - 1); break;
-    case Qt::Key_Down: row = qMin(rows - 1, row + 1); break;
+    case Qt::Key_Down:
+        if (row + 1 >= rows)
+            fetchMoreRows();
+        row = qMin(m_store.rows() - 1, row + 1);
+        break;
     case Qt::Key_PageUp: row = qMax(m_fixedRows, row - page); break;
-    case Qt::Key_PageDown: row = qMin(rows - 1, row + page); break;
+    case Qt::Key_PageDown:
+        if (row + page >= rows)
+            fetchMoreRows();
+        row = qMin(m_store.rows() - 1, row + page);
+        break;
     case Qt::Key_Left: {
         const int c = shownLeft(col - 1);
         if (c >= 0)

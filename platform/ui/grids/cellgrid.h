@@ -3,6 +3,7 @@
 #include "platform/ui/grids/cellstore.h"
 
 #include <QPointer>
+#include <memory>
 #include <QTableView>
 #include <QVector>
 
@@ -37,6 +38,17 @@ public:
     bool showsCurrentCell() const { return m_showCurrent; }
     bool highlightsSelection() const { return m_highlightSelection; }
     bool isBoldColumn(int col) const { return col >= 0 && col < m_columns.size() && m_columns.at(col).bold; }
+
+    // A bound long list (db::Recordset::moreRows) reads its next page: when
+    // the view is scrolled to its end, the cursor moves down past the last
+    // row, or a page down reaches it. True when rows came; a failure to read
+    // is told to the user and ends the list where it stands.
+    bool canFetchMoreRows() const;
+    bool fetchMoreRows();
+
+signals:
+    // Rows firstRow to lastRow came from the next page of the bound list.
+    void RowsFetched(int firstRow, int lastRow);
 
 protected:
     enum class MoveBy { Program, User };
@@ -187,6 +199,9 @@ private:
     bool m_showCurrent = true;
     bool m_highlightSelection = false;
     bool m_scrollOnProgramMoves = true;
+
+    std::shared_ptr<db::MoreRows> m_moreRows;
+    bool m_fetching = false;
 
     QPointer<QWidget> m_editor;
     QLineEdit *m_lineEditor = nullptr;

@@ -198,6 +198,15 @@ void CellStore::bind(const db::Recordset &result, int firstRow, int firstCol)
     m_cols = m_firstCol + m_blockCols;
 }
 
+bool CellStore::appendBound(const QList<QVariantList> &rows)
+{
+    if (!canAppendBound())
+        return false;
+    m_data.append(rows);
+    m_rows += int(rows.size());
+    return true;
+}
+
 void CellStore::sortRows(int from, int to, int col, bool ascending)
 {
     from = qMax(0, from);

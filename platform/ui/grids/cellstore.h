@@ -53,6 +53,11 @@ public:
     // 0 when firstRow is above 0; the size becomes what the result needs.
     void bind(const db::Recordset &result, int firstRow, int firstCol);
     bool isBound() const { return m_bound; }
+    // Whether the bound result's rows are still the last rows, so that more
+    // of it can be added below them (no row was added or taken away since).
+    bool canAppendBound() const { return m_bound && m_rows == m_firstRow + m_data.size(); }
+    // Adds rows of the bound result below the last one; false when it cannot.
+    bool appendBound(const QList<QVariantList> &rows);
 
     // Sorts rows from..to (inclusive) by the text of one column: numbers as
     // numbers before other text, other text without regard to letter case.

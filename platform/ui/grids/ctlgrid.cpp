@@ -1,10 +1,9 @@
 #include "platform/ui/grids/ctlgrid.h"
 
 #include "platform/ui/grids/keycodes.h"
+#include "platform/ui/validation.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace QMGrid {
 
@@ -30,17 +29,6 @@ QString plainNumber(const QVariant &value)
 
 } // namespace
 
-// Looks at the application's clicks and mnemonics for the grid while it has
-// the focus; apart from the grid, whose own filter serves its cell editor.
-class ctlGrid::LeaveWatcher : public QObject {
-public:
-    explicit LeaveWatcher(ctlGrid *grid) : QObject(grid), m_grid(grid) {}
-    bool eventFilter(QObject *watched, QEvent *event) override { return m_grid->watchLeaving(watched, event); }
-
-private:
-    ctlGrid *m_grid;
-};
-
 ctlGrid::ctlGrid(QWidget *parent) : ui::CellGrid(parent)
 {
     setFixedRows(1);
@@ -49,15 +37,19 @@ ctlGrid::ctlGrid(QWidget *parent) : ui::CellGrid(parent)
     setRows(2);
     setRow(1);
     setCol(1);
-    connect(qApp, &QApplication::focusChanged, this, &ctlGrid::focusMoved);
+    m_validation = &ui::validation(this);
+    connect(m_validation, &ui::Validation::Validate, this, [this](bool &Cancel) {
+        // The handler reads the cells as the user left them.
+        if (isEditing())
+            userCommit();
+        emit Validate(Cancel);
+    });
 }
 
 ctlGrid::~ctlGrid()
 {
     // The focus leaves the grid as it goes: nothing of it may answer then.
-    disconnect(qApp, &QApplication::focusChanged, this, &ctlGrid::focusMoved);
-    if (m_watcher)
-        qApp->removeEventFilter(m_watcher);
+    delete m_validation;
 }
 
 int ctlGrid::Rows() const { return cells().rows(); }
@@ -325,118 +317,11 @@ void ctlGrid::cellDoubleClicked(int row, int col, QMouseEvent *event)
 
 void ctlGrid::SkipValidationFor(QWidget *control)
 {
-    if (control && !skipsValidation(control))
-        m_noValidation.append(control);
+    if (m_validation)
+        m_validation->skip(control);
 }
 
-bool ctlGrid::belongsToGrid(const QWidget *widget) const
-{
-    // Parents are followed across windows: the drop-down list of a cell's
-    // editor is a window of its own.
-    for (const QWidget *w = widget; w; w = w->parentWidget())
-        if (w == this)
-            return true;
-    return false;
-}
-
-bool ctlGrid::holdsWindowFocus() const
-{
-    // The window's focus, not the application's: a modal box shown meanwhile
-    // leaves the grid the focus of its own window.
-    if (!isEnabled() || !isVisible())
-        return false;
-    const QWidget *focus = window()->focusWidget();
-    return focus && belongsToGrid(focus);
-}
-
-bool ctlGrid::skipsValidation(const QWidget *widget) const
-{
-    for (const QPointer<QWidget> &c : m_noValidation)
-        if (c && (c == widget || c->isAncestorOf(widget)))
-            return true;
-    return false;
-}
-
-bool ctlGrid::validateLeaving()
-{
-    if (m_validating)
-        return true;
-    m_validating = true;
-    if (isEditing())
-        userCommit();
-    bool cancel = false;
-    emit Validate(cancel);
-    m_validating = false;
-    return !cancel;
-}
-
-void ctlGrid::focusMoved(QWidget *old, QWidget *now)
-{
-    const bool toGrid = now && belongsToGrid(now);
-    if (toGrid != m_watching) {
-        // Clicks and mnemonics are looked at only while the grid has the focus.
-        m_watching = toGrid;
-        if (!m_watcher)
-            m_watcher = new LeaveWatcher(this);
-        if (toGrid)
-            qApp->installEventFilter(m_watcher);
-        else
-            qApp->removeEventFilter(m_watcher);
-    }
-    if (toGrid || !old || !belongsToGrid(old) || m_validating)
-        return;
-    const QPointer<QWidget> validated = m_validatedFor;
-    m_validatedFor = nullptr;
-    if (!now || now->window() != window() || !isEnabled() || !isVisible())
-        return;
-    if (validated && (validated == now || validated->isAncestorOf(now)))
-        return;
-    if (skipsValidation(now) || validateLeaving())
-        return;
-    setFocus(Qt::OtherFocusReason);
-    // A click gives the focus before it reaches its control: that click comes
-    // next, within the same event, and is dropped.
-    m_dropClick = true;
-    QTimer::singleShot(0, this, [this] { m_dropClick = false; });
-}
-
-bool ctlGrid::watchLeaving(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (!watched->isWidgetType())
-        return false;
-    auto *target = static_cast<QWidget *>(watched);
-    if (target->window() != window() || belongsToGrid(target))
-        return false;
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (!m_dropClick)
-            return false;
-        m_dropClick = false;
-        m_dropRelease = true;
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (!m_dropRelease)
-            return false;
-        m_dropRelease = false;
-        return true;
-    case QEvent::Shortcut:
-        // A mnemonic presses its button as it takes the focus: validated
-        // before, so that a refusal keeps the button from being pressed.
-        if (m_validating || !holdsWindowFocus() || skipsValidation(target))
-            return false;
-        if (!validateLeaving()) {
-            if (!holdsWindowFocus())
-                setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        m_validatedFor = target;
-        QTimer::singleShot(0, this, [this] { m_validatedFor = nullptr; });
-        return false;
-    default: return false;
-    }
-}
+bool ctlGrid::holdsWindowFocus() const { return m_validation && m_validation->holdsWindowFocus(); }
 
 void ctlGrid::focusInEvent(QFocusEvent *event)
 {

@@ -7,6 +7,10 @@
 
 #include <initializer_list>
 
+namespace ui {
+class Validation;
+}
+
 namespace QMGrid {
 
 // The exam grid of the charging and entry screens. Typing into an unlocked
@@ -177,14 +181,8 @@ private:
     bool isLookupCell(int row, int col) const;
     bool lineHasCode(int row) const;
     void ensureEntryLine();
-    bool belongsToGrid(const QWidget *widget) const;
+    // The grid or its cell editor has the keyboard of its window.
     bool holdsWindowFocus() const;
-    bool skipsValidation(const QWidget *widget) const;
-    bool validateLeaving();
-    void focusMoved(QWidget *old, QWidget *now);
-    bool watchLeaving(QObject *watched, QEvent *event);
-    class LeaveWatcher;
-    LeaveWatcher *m_watcher = nullptr;
     void deleteCurrentLine();
     void leave();
     void moveOnOrLeave();
@@ -196,15 +194,7 @@ private:
     QPointer<QWidget> m_nextControl;
     bool m_gridOption = false;
     bool m_gridOption2 = false;
-    QList<QPointer<QWidget>> m_noValidation;
-    // The control a mnemonic was already validated for, so that the focus
-    // moving there raises nothing more.
-    QPointer<QWidget> m_validatedFor;
-    bool m_validating = false;
-    // A refused leaving by a click: its press and release are dropped.
-    bool m_dropClick = false;
-    bool m_dropRelease = false;
-    bool m_watching = false;
+    QPointer<ui::Validation> m_validation;
     // Esc is being handed to the screen: an editor losing the focus meanwhile
     // is abandoned, not written.
     bool m_escaping = false;

@@ -4,6 +4,8 @@
 #include "core/reportengine.h"
 #include "core/reportprompts.h"
 #include "core/session.h"
+#include "patients/clsGetPatientInfo.h"
+#include "patients/clsOutpatientSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/screenhost.h"
 
@@ -17,6 +19,8 @@ void SharedStateGuard::reset()
     ui::ScreenRegistry::instance().releaseInstances();
     core::ReleaseCurrentReport();
     core::ReleaseExamLoader();
+    patients::ReleaseOutpatientLookup();
+    patients::ReleasePatientInfoLoader();
     core::resetReportPrompt();
     core::resetSession();
     db::setServerClockOverride(std::nullopt);

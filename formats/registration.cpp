@@ -1,0 +1,14 @@
+#include "formats/frmBuildLabForms.h"
+#include "formats/frmBuildLabForms_View.h"
+#include "platform/ui/screenhost.h"
+
+namespace formats {
+
+// The screens of the result formats and reference values.
+void registerScreens(ui::ScreenRegistry &screens)
+{
+    screens.add<frmBuildLabForms>();
+    screens.add<frmBuildLabForms_View>();
+}
+
+} // namespace formats

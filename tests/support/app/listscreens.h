@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/grids/flexgrid.h"
+#include "platform/ui/screenhost.h"
+#include "tests/support/modal.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+// Working the master-file screens of a list and an entry, as a user does.
+namespace testsupport {
+
+// Opens the registered screen modally, runs steps on it once it is the
+// active window, and closes it; false when it never was.
+template <class S>
+bool workOn(const QString &name, const std::function<void(S *)> &steps)
+{
+    bool ran = false;
+    whenModal([&](QWidget *w) {
+        auto *s = qobject_cast<S *>(w);
+        QApplication::setActiveWindow(w);
+        ran = s && QTest::qWaitForWindowActive(w);
+        if (ran)
+            steps(s);
+        w->close();
+    });
+    ui::screens().showModal(name);
+    return ran;
+}
+
+// What an entry frame and its buttons show on their page, whether or not
+// the page is the one shown: "entry on, add hidden, edit off, save on".
+inline QString entryState(QWidget *frame, QWidget *add, QWidget *edit, QWidget *save)
+{
+    QWidget *page = frame->parentWidget();
+    const auto on = [page](QWidget *w) { return w->isEnabledTo(page) ? QStringLiteral("on") : QStringLiteral("off"); };
+    return QStringLiteral("entry %1, add %2, edit %3, save %4")
+        .arg(on(frame), add->isVisibleTo(page) ? QStringLiteral("shown") : QStringLiteral("hidden"), on(edit),
+             save->isVisibleTo(page) ? on(save) : QStringLiteral("hidden"));
+}
+
+// The two states of such a screen: browsing the list, and in the entry.
+inline const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
+inline const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
+
+// Clicks the row of the list whose first column holds code; false when no
+// row does or the click did not select it.
+inline bool clickListRow(ui::FlexGrid *g, const QString &code)
+{
+    int row = -1;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 0) == code)
+            row = r;
+    if (row < 1)
+        return false;
+    g->setTopRow(row);
+    // The list's first row is its headings, above the rows of the view.
+    const QPoint at = g->visualRect(g->model()->index(row - 1, 1)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    return g->Row() == row;
+}
+
+} // namespace testsupport
