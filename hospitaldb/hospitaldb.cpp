@@ -10,6 +10,7 @@
 #include "hospitaldb/procedures/registry.h"
 #include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sqlite.h"
 #include "platform/db/value.h"
 #include "platform/hospital/passwords.h"
@@ -84,6 +85,11 @@ QList<DemoStep> demoSteps(const QString &password)
 std::shared_ptr<const db::ProcedureRegistry> procedures()
 {
     static const std::shared_ptr<const db::ProcedureRegistry> registry = [] {
+        // The server gives the names of columns back in small letters: they
+        // are read as the schema spells them.
+        for (const QString &database : databaseFiles())
+            for (const Migration &m : migrations(database))
+                db::dialect::addSpellings(readResource(m.path));
         auto r = std::make_shared<db::ProcedureRegistry>();
         procs::registerAll(*r);
         return std::shared_ptr<const db::ProcedureRegistry>(r);

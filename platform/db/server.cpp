@@ -266,6 +266,14 @@ struct Param {
     bool binary = false;
 };
 
+// A number for a whole-number parameter: the embedded database keeps a
+// fraction in such a column, the server none; it is taken to the whole
+// number, halves to even, as the application takes numbers to whole ones.
+QByteArray wholeOf(double d)
+{
+    return QByteArray::number(qint64(std::nearbyint(d)));
+}
+
 QByteArray wholeText(const QVariant &v, bool *ok)
 {
     *ok = true;
@@ -319,13 +327,20 @@ Param paramFor(const QVariant &v, Oid type)
         return p;
     }
     if (number) {
-        p.bytes = asNumber;
+        p.bytes = isWhole(type) && asNumber.contains('.') ? wholeOf(v.toDouble()) : asNumber;
         return p;
     }
     const QString text = v.toString();
     if (isWhole(type) || isFraction(type)) {
         const QString t = text.trimmed();
-        p.bytes = t.isEmpty() ? QByteArray("0") : t.toUtf8();
+        bool fraction = false;
+        const double d = t.toDouble(&fraction);
+        if (t.isEmpty())
+            p.bytes = "0";
+        else if (isWhole(type) && fraction && t.contains(QLatin1Char('.')))
+            p.bytes = wholeOf(d);
+        else
+            p.bytes = t.toUtf8(); // the server says what is wrong with it
         return p;
     }
     if (isMoment(type) && text.trimmed().isEmpty()) {

@@ -220,6 +220,9 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, control);
         QFETCH(QString, showing);
+        // The server's whole-number column keeps no fraction to show.
+        if (testsupport::onServer() && column == QLatin1String("MarkupPercentage") && stored.toDouble() != qRound(stored.toDouble()))
+            QSKIP("a fraction in a whole-number column is the embedded database's alone");
         const QString code = QStringLiteral("103");
         restore(code);
         if (!column.isEmpty())
@@ -391,8 +394,8 @@ private slots:
         QVERIFY2(QFileInfo::exists(worker), qPrintable(worker));
         const int perWorker = 25;
         QProcess a, b;
-        a.start(worker, {m_db->folder(), QStringLiteral("A"), QString::number(perWorker)});
-        b.start(worker, {m_db->folder(), QStringLiteral("B"), QString::number(perWorker)});
+        a.start(worker, {m_db->locator(), QStringLiteral("A"), QString::number(perWorker)});
+        b.start(worker, {m_db->locator(), QStringLiteral("B"), QString::number(perWorker)});
         QVERIFY(a.waitForFinished(120000));
         QVERIFY(b.waitForFinished(120000));
         QCOMPARE(a.exitCode(), 0);

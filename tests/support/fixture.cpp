@@ -3,6 +3,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/value.h"
 
 #include <QCoreApplication>
@@ -260,6 +261,26 @@ bool hasIndex(db::Connection &c, const QString &database, const QString &index)
         : c.query(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'index' AND name = ?").arg(database),
                   {index});
     return rs.number(0) > 0;
+}
+
+UncheckedReferences::UncheckedReferences(db::Connection &c, const QString &table) : m_connection(c)
+{
+    if (c.dialect() == db::Dialect::SQLite) {
+        c.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        return;
+    }
+    const QString name = db::dialect::translate(table, db::Dialect::PostgreSQL).toLower();
+    const db::Recordset keys = c.query(QStringLiteral("SELECT conname FROM pg_constraint WHERE contype = 'f' "
+                                                      "AND conrelid = CAST(? AS regclass)"),
+                                       {name});
+    for (int r = 0; r < keys.recordCount(); ++r)
+        c.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(name, keys.textAt(r, 0)));
+}
+
+UncheckedReferences::~UncheckedReferences()
+{
+    if (m_connection.dialect() == db::Dialect::SQLite)
+        m_connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 QString queryPlan(db::Connection &c, const QString &sql, const QVariantList &args)

@@ -75,6 +75,21 @@ hospitaldb::SetupResult setUpAgain(const TestDatabase &database);
 QSet<QString> columnsOf(db::Connection &connection, const QString &database, const QString &table);
 bool hasIndex(db::Connection &connection, const QString &database, const QString &index);
 
+// For a test that needs a row whose reference is gone (an exam deleted
+// under its profile): while it lives, the references of table are not
+// checked (on SQLite none of the connection's; on the server the table's
+// are dropped, in the test's own database).
+class UncheckedReferences {
+public:
+    UncheckedReferences(db::Connection &connection, const QString &table);
+    ~UncheckedReferences();
+    UncheckedReferences(const UncheckedReferences &) = delete;
+    UncheckedReferences &operator=(const UncheckedReferences &) = delete;
+
+private:
+    db::Connection &m_connection;
+};
+
 // How the database would run a statement: SQLite's query plan, or the
 // server's (with whole-table and bitmap scans ruled out wherever an index
 // serves, since any plan is cheap on the small tables of a test). Whether it
