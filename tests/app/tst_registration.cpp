@@ -48,9 +48,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // masterfiles
-    QStringLiteral("frmBuildSpecimenExam"),
-    QStringLiteral("frmBuildAntibiotic"),
     // formats
     QStringLiteral("frmBuildReagentValues"),
 };

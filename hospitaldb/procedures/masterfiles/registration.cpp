@@ -4,6 +4,8 @@ namespace hospitaldb::procs::masterfiles {
 
 void registerExams(db::ProcedureRegistry &registry);
 void registerSections(db::ProcedureRegistry &registry);
+void registerSpecimens(db::ProcedureRegistry &registry);
+void registerCodeTables(db::ProcedureRegistry &registry);
 void registerProfiles(db::ProcedureRegistry &registry);
 void registerExamSearch(db::ProcedureRegistry &registry);
 
@@ -12,6 +14,8 @@ void registerProcedures(db::ProcedureRegistry &registry)
 {
     registerExams(registry);
     registerSections(registry);
+    registerSpecimens(registry);
+    registerCodeTables(registry);
     registerProfiles(registry);
     registerExamSearch(registry);
 }

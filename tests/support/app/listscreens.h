@@ -45,21 +45,30 @@ inline QString entryState(QWidget *frame, QWidget *add, QWidget *edit, QWidget *
 inline const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
 inline const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
 
-// Clicks the row of the list whose first column holds code; false when no
-// row does or the click did not select it.
-inline bool clickListRow(ui::FlexGrid *g, const QString &code)
+// The data row of the list whose column col holds text; -1 when none does.
+inline int listRow(const ui::FlexGrid *g, const QString &text, int col = 0)
 {
     int row = -1;
     for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 0) == code)
+        if (g->TextMatrix(r, col) == text)
             row = r;
-    if (row < 1)
+    return row;
+}
+
+// Clicks column col of a data row of the list (the first is 1); false when
+// there is no such row or the click did not select it.
+inline bool clickRow(ui::FlexGrid *g, int row, int col = 1)
+{
+    if (row < 1 || row >= g->Rows())
         return false;
     g->setTopRow(row);
     // The list's first row is its headings, above the rows of the view.
-    const QPoint at = g->visualRect(g->model()->index(row - 1, 1)).center();
+    const QPoint at = g->visualRect(g->model()->index(row - 1, col)).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     return g->Row() == row;
 }
+
+// Clicks the row of the list whose first column holds code.
+inline bool clickListRow(ui::FlexGrid *g, const QString &code) { return clickRow(g, listRow(g, code)); }
 
 } // namespace testsupport
