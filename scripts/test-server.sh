@@ -10,7 +10,7 @@
 # databases, lab_app owns them and is what the application logs on as) and
 # the libpq password file that holds their passwords. When Debian's
 # PostgreSQL server is not installed, server.env says so and the server runs
-# of the tests skip with that line. The cluster runs under a user other than
+# of the tests skip with that line (under CI, start fails). The cluster runs under a user other than
 # root (PostgreSQL refuses root): "postgres" where the package made it.
 set -euo pipefail
 
@@ -28,10 +28,11 @@ bin_dir() {
   fi
 }
 
-# Runs a command as the cluster's user.
+# Runs a command as the cluster's user (from /, which that user may enter
+# when the build folder is root's own).
 as_owner() {
   if [ -n "${owner:-}" ]; then
-    runuser -u "$owner" -- "$@"
+    (cd / && runuser -u "$owner" -- "$@")
   else
     "$@"
   fi
@@ -55,6 +56,12 @@ stop_cluster() {
 }
 
 unavailable() {
+  # CI installs the server (scripts/setup-debian.sh): there a missing one is
+  # a broken machine, not a reason to skip half of the tests.
+  if [ -n "${CI:-}" ]; then
+    echo "$1" >&2
+    exit 1
+  fi
   mkdir -p "$state"
   printf 'LAB_TEST_SERVER=unavailable\nLAB_TEST_SERVER_REASON=%s\n' "$1" >"$env_file"
   echo "$1"
