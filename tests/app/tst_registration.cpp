@@ -48,8 +48,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // formats
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()

@@ -13,6 +13,18 @@ class tst_Setup : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each subsystem registers its own procedures: no two under one name.
+    void everyProcedureIsRegisteredOnce()
+    {
+        QStringList names;
+        try {
+            names = hospitaldb::procedures()->names();
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.providerText()));
+        }
+        QVERIFY(names.contains(QStringLiteral("Lab_SearchLabExam")));
+    }
+
     void freshFolderGetsEveryDatabase()
     {
         LAB_SKIP_ON_SERVER("the embedded database's folder");

@@ -70,18 +70,7 @@ class tst_ExamMaster : public QObject {
     // Opens the screen as the main window does, works it, and closes it.
     void work(const std::function<void(frmBuildLabExams *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildLabExams *>(w);
-            ran = s != nullptr;
-            // The screen the user works in has the keyboard.
-            QApplication::setActiveWindow(w);
-            if (s && QTest::qWaitForWindowActive(w))
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildLabExams"));
-        QVERIFY(ran);
+        QVERIFY(workOn<frmBuildLabExams>(QStringLiteral("frmBuildLabExams"), steps));
     }
 
     // The laboratory code search finds the exam, as it does for an exact code.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screenhost.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +18,27 @@ void clickCloseBox(QWidget *window);
 // Shows the window and gives it the keyboard, as a click on it would; false
 // when it never became the active window.
 bool showActive(QWidget *window);
+
+// Opens the registered screen modally, as its callers do, gives it the
+// keyboard and runs steps on it, then leaves it (by default: closes it) when
+// it is still open. False when the screen never became the active window or
+// is not of type S.
+bool workOnScreen(const QString &name, const ui::ScreenProperties &properties,
+                  const std::function<bool(QWidget *)> &steps, const std::function<void(QWidget *)> &leave);
+template <class S>
+bool workOn(const QString &name, const std::function<void(S *)> &steps, const ui::ScreenProperties &properties = {},
+            const std::function<void(QWidget *)> &leave = {})
+{
+    return workOnScreen(
+        name, properties,
+        [&steps](QWidget *w) {
+            auto *s = qobject_cast<S *>(w);
+            if (s)
+                steps(s);
+            return s != nullptr;
+        },
+        leave);
+}
 
 // The child of w of type T with that object name (nullptr if none).
 template <typename T>

@@ -1,34 +1,12 @@
 #pragma once
 
 #include "platform/ui/grids/flexgrid.h"
-#include "platform/ui/screenhost.h"
 #include "tests/support/modal.h"
 
-#include <QApplication>
 #include <QTest>
-
-#include <functional>
 
 // Working the master-file screens of a list and an entry, as a user does.
 namespace testsupport {
-
-// Opens the registered screen modally, runs steps on it once it is the
-// active window, and closes it; false when it never was.
-template <class S>
-bool workOn(const QString &name, const std::function<void(S *)> &steps)
-{
-    bool ran = false;
-    whenModal([&](QWidget *w) {
-        auto *s = qobject_cast<S *>(w);
-        QApplication::setActiveWindow(w);
-        ran = s && QTest::qWaitForWindowActive(w);
-        if (ran)
-            steps(s);
-        w->close();
-    });
-    ui::screens().showModal(name);
-    return ran;
-}
 
 // What an entry frame and its buttons show on their page, whether or not
 // the page is the one shown: "entry on, add hidden, edit off, save on".
