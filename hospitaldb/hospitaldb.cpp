@@ -291,10 +291,7 @@ QStringList migrate(FileConnection &c, const QString &database)
     for (const Migration &m : all) {
         if (done.contains(m.name))
             continue;
-        QFile f(m.path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw db::DbError(QStringLiteral("The migration %1 of %2 cannot be read.").arg(m.name, database));
-        for (const QString &statement : splitStatements(QString::fromUtf8(f.readAll()))) {
+        for (const QString &statement : statementsOf(m)) {
             try {
                 c.exec(statement);
             } catch (const FileConnection::Failure &failure) {
@@ -307,7 +304,7 @@ QStringList migrate(FileConnection &c, const QString &database)
             }
         }
         c.exec(QStringLiteral("INSERT INTO tbSchemaMigration (MigrationName, AppliedDate) VALUES (?, ?)"),
-               {m.name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+               {m.name, appliedNow()});
         applied << database + QLatin1Char('/') + m.name;
     }
     c.exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
@@ -425,6 +422,22 @@ void applyDemo(db::Connection &c, bool fresh, const QString &password, SetupResu
     }
 }
 
+void fillNewHospital(db::Connection &c, const SetupOptions &options, SetupResult &result)
+{
+    c.execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Demo', ?)"),
+              {options.demo ? QStringLiteral("1") : QStringLiteral("0")});
+    c.execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Created', ?)"),
+              {QDateTime::currentDateTime().toString(Qt::ISODate)});
+    if (!options.demo)
+        return;
+    QString password = options.demoPassword;
+    if (password.isEmpty()) {
+        password = hospital::generatePassword();
+        result.generatedPassword = password;
+    }
+    applyDemo(c, true, password, result);
+}
+
 bool demoDatabase(db::Connection &c)
 {
     const db::Recordset flag = c.query(QStringLiteral("SELECT InfoValue FROM tbSetupInfo WHERE InfoKey = 'Demo'"));
@@ -493,18 +506,7 @@ void create(const QString &folder, const SetupOptions &options, SetupResult &res
     }
     {
         db::ConnectionPtr c = db::Connection::open(embeddedSettings(work.path()), procedures());
-        c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Demo', ?)"),
-                   {options.demo ? QStringLiteral("1") : QStringLiteral("0")});
-        c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Created', ?)"),
-                   {QDateTime::currentDateTime().toString(Qt::ISODate)});
-        if (options.demo) {
-            QString password = options.demoPassword;
-            if (password.isEmpty()) {
-                password = hospital::generatePassword();
-                result.generatedPassword = password;
-            }
-            applyDemo(*c, true, password, result);
-        }
+        fillNewHospital(*c, options, result);
     }
     if (!QDir().mkpath(target))
         throw db::DbError(QStringLiteral("Cannot create the database folder %1.").arg(target));

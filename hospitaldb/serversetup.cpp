@@ -8,7 +8,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/value.h"
-#include "platform/hospital/passwords.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -39,18 +38,26 @@ const QStringList caseFunctions = {
 
 QString schemaOf(const QString &database) { return database.toLower(); }
 
-QStringList presentSchemas(db::Connection &c)
+// The hospital's schemas as the values of an IN list, and its marks.
+QVariantList schemaValues(QString *marks)
 {
     QVariantList names;
-    QStringList marks;
-    for (const QString &s : db::serverSchemas()) {
-        names << s;
-        marks << QStringLiteral("?");
+    QStringList m;
+    for (const QString &schema : db::serverSchemas()) {
+        names << schema;
+        m << QStringLiteral("?");
     }
-    const db::Recordset rs = c.query(QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname IN (%1) "
-                                                    "ORDER BY nspname")
-                                         .arg(marks.join(QStringLiteral(", "))),
-                                     names);
+    *marks = m.join(QStringLiteral(", "));
+    return names;
+}
+
+QStringList presentSchemas(db::Connection &c)
+{
+    QString marks;
+    const QVariantList names = schemaValues(&marks);
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname IN (%1) ORDER BY nspname").arg(marks),
+        names);
     QStringList found;
     for (int r = 0; r < rs.recordCount(); ++r)
         found << rs.textAt(r, 0);
@@ -109,10 +116,7 @@ QStringList migrate(db::Connection &c, const QString &database, bool fresh)
     for (const Migration &m : migrations(database)) {
         if (done.contains(m.name))
             continue;
-        QFile f(m.path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw db::DbError(QStringLiteral("The migration %1 of %2 cannot be read.").arg(m.name, database));
-        for (const QString &statement : splitStatements(QString::fromUtf8(f.readAll()))) {
+        for (const QString &statement : statementsOf(m)) {
             try {
                 c.execute(db::dialect::schemaText(db::Dialect::PostgreSQL, statement));
             } catch (const db::DbError &e) {
@@ -123,7 +127,7 @@ QStringList migrate(db::Connection &c, const QString &database, bool fresh)
             }
         }
         c.execute(QStringLiteral("INSERT INTO tbSchemaMigration (MigrationName, AppliedDate) VALUES (?, ?)"),
-                  {m.name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+                  {m.name, appliedNow()});
         applied << database + QLatin1Char('/') + m.name;
     }
     c.execute(QStringLiteral("SET LOCAL search_path TO %1").arg(db::serverSchemas().join(QStringLiteral(", "))));
@@ -134,12 +138,8 @@ QStringList migrate(db::Connection &c, const QString &database, bool fresh)
 // a migration wrote itself.
 void catchUpNumbering(db::Connection &c)
 {
-    QVariantList schemas;
-    QStringList marks;
-    for (const QString &s : db::serverSchemas()) {
-        schemas << s;
-        marks << QStringLiteral("?");
-    }
+    QString marks;
+    const QVariantList schemas = schemaValues(&marks);
     const db::Recordset keys = c.query(
         QStringLiteral("SELECT n.nspname AS SchemaName, t.relname AS TableName, a.attname AS ColumnName, "
                        "pg_catalog.pg_get_serial_sequence(pg_catalog.quote_ident(n.nspname) || '.' || "
@@ -147,7 +147,7 @@ void catchUpNumbering(db::Connection &c)
                        "FROM pg_catalog.pg_class t JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace "
                        "JOIN pg_catalog.pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
                        "WHERE t.relkind = 'r' AND n.nspname IN (%1)")
-            .arg(marks.join(QStringLiteral(", "))),
+            .arg(marks),
         schemas);
     for (int r = 0; r < keys.recordCount(); ++r) {
         const QString counter = keys.textAt(r, 3);
@@ -188,19 +188,9 @@ SetupResult createServerHospital(const db::ConnectionSettings &settings, const S
         c->execute(function);
     for (const QString &database : databaseFiles())
         result.appliedMigrations << migrate(*c, database, true);
-    c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Demo', ?)"),
-               {options.demo ? QStringLiteral("1") : QStringLiteral("0")});
-    c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Created', ?)"),
-               {QDateTime::currentDateTime().toString(Qt::ISODate)});
-    if (options.demo) {
-        QString password = options.demoPassword;
-        if (password.isEmpty()) {
-            password = hospital::generatePassword();
-            result.generatedPassword = password;
-        }
-        applyDemo(*c, true, password, result);
+    fillNewHospital(*c, options, result);
+    if (options.demo)
         catchUpNumbering(*c);
-    }
     t.commit();
     result.created = true;
     return result;
