@@ -24,10 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // patients
-    QStringLiteral("frmPatientInfo"),
-    QStringLiteral("frmWalkInUpdate"),
-    QStringLiteral("frmDischargeNotice"),
     // charging
     QStringLiteral("frmOutpatientRequestEntry"),
     QStringLiteral("frmAssessmentEntry"),

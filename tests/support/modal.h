@@ -2,6 +2,8 @@
 
 #include "platform/ui/screenhost.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +13,22 @@ namespace testsupport {
 // Runs action on the next modal window once it is shown, from inside its own
 // event loop, as a user at the keyboard would. Gives up after timeoutMs.
 void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
+
+// Works the next modal window, a Screen, once it is the active window (a
+// tool window counts as active before it has the keyboard); a window that
+// the work leaves open after a failure is hidden, so the test goes on.
+template <typename Screen>
+void whenShown(std::function<void(Screen *)> work)
+{
+    whenModal([work](QWidget *w) {
+        auto *screen = qobject_cast<Screen *>(w);
+        QVERIFY(screen);
+        QTRY_VERIFY(QApplication::activeWindow() == screen);
+        work(screen);
+        if (screen->isVisible())
+            screen->hide();
+    });
+}
 
 // Closes a window as its close box does: the window system asks the window
 // to close (a spontaneous close event, as Form_QueryUnload's ControlMenu).

@@ -23,6 +23,15 @@ inline QString entryState(QWidget *frame, QWidget *add, QWidget *edit, QWidget *
 inline const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
 inline const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
 
+// The texts of column col of the list's data rows, top to bottom.
+inline QStringList listColumn(const ui::FlexGrid *g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->Rows(); ++r)
+        out << g->TextMatrix(r, col);
+    return out;
+}
+
 // The data row of the list whose column col holds text; -1 when none does.
 inline int listRow(const ui::FlexGrid *g, const QString &text, int col = 0)
 {
