@@ -283,6 +283,56 @@ UncheckedReferences::~UncheckedReferences()
         m_connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
+namespace {
+QString literal(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+} // namespace
+
+FailingInsert::FailingInsert(db::Connection &c, const QString &table, const QString &column, const QString &value,
+                             const QString &message)
+    : m_connection(c)
+{
+    const qsizetype dots = table.indexOf(QStringLiteral(".."));
+    m_database = table.left(dots);
+    m_table = table.mid(dots + 2);
+    if (c.dialect() == db::Dialect::SQLite) {
+        c.execute(QStringLiteral("CREATE TRIGGER %1.trFailingInsert BEFORE INSERT ON %2 WHEN NEW.%3 = %4 "
+                                 "BEGIN SELECT RAISE(ABORT, %5); END")
+                      .arg(m_database, m_table, column, literal(value), literal(message)));
+        return;
+    }
+    const QString schema = m_database.toLower();
+    c.execute(QStringLiteral("CREATE FUNCTION %1.lab_test_failing_insert() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                             "BEGIN IF NEW.%2 = %3 THEN RAISE EXCEPTION %4; END IF; RETURN NEW; END $$")
+                  .arg(schema, column.toLower(), literal(value), literal(message)));
+    c.execute(QStringLiteral("CREATE TRIGGER trFailingInsert BEFORE INSERT ON %1.%2 FOR EACH ROW "
+                             "EXECUTE FUNCTION %1.lab_test_failing_insert()")
+                  .arg(schema, m_table.toLower()));
+}
+
+FailingInsert::~FailingInsert()
+{
+    try {
+        remove();
+    } catch (const db::DbError &e) {
+        qWarning("The failing insert stays: %s", qPrintable(e.providerText()));
+    }
+}
+
+void FailingInsert::remove()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_connection.dialect() == db::Dialect::SQLite) {
+        m_connection.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1.trFailingInsert").arg(m_database));
+        return;
+    }
+    const QString schema = m_database.toLower();
+    m_connection.execute(
+        QStringLiteral("DROP TRIGGER IF EXISTS trFailingInsert ON %1.%2").arg(schema, m_table.toLower()));
+    m_connection.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1.lab_test_failing_insert()").arg(schema));
+}
+
 QString queryPlan(db::Connection &c, const QString &sql, const QVariantList &args)
 {
     QString plan;

@@ -90,6 +90,25 @@ private:
     db::Connection &m_connection;
 };
 
+// For a test of a save that breaks half-way, as on a full disk: while it
+// lives (or until remove()), adding a row to table ("Billing..tbBillingCharge")
+// whose column holds value fails with message. A trigger on either database.
+class FailingInsert {
+public:
+    FailingInsert(db::Connection &connection, const QString &table, const QString &column, const QString &value,
+                  const QString &message);
+    ~FailingInsert();
+    FailingInsert(const FailingInsert &) = delete;
+    FailingInsert &operator=(const FailingInsert &) = delete;
+    void remove();
+
+private:
+    db::Connection &m_connection;
+    QString m_database;
+    QString m_table;
+    bool m_active = true;
+};
+
 // How the database would run a statement: SQLite's query plan, or the
 // server's (with whole-table and bitmap scans ruled out wherever an index
 // serves, since any plan is cheap on the small tables of a test). Whether it
