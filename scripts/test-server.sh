@@ -90,7 +90,11 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 mkdir -p "$state"
-data=$(mktemp -d "${TMPDIR:-/tmp}/lab-test-server.XXXXXX")
+# Under root the cluster's user must reach the folder: root's own TMPDIR
+# may be closed to it.
+tmp=${TMPDIR:-/tmp}
+[ -n "$owner" ] && tmp=/tmp
+data=$(mktemp -d "$tmp/lab-test-server.XXXXXX")
 chmod 700 "$data"
 [ -n "$owner" ] && chown "$owner" "$data"
 
