@@ -189,7 +189,6 @@ void frmRandomEntry::txtLastName_Enter()
 
 void frmRandomEntry::cmdRefresh_Click()
 {
-    ui::Hourglass wait;
     // A box filled after a search of an empty box has no earlier search to
     // repeat: the prompt, as for an empty box.
     if (txtLastName->text().isEmpty() || m_lastSearchText.isEmpty()) {
@@ -197,8 +196,10 @@ void frmRandomEntry::cmdRefresh_Click()
         return;
     }
     db::Recordset rs;
-    if (!ui::tryDb(QStringLiteral("Unable to read the result entries again: "), MessageTitle,
-                   [&] { rs = search(m_lastSearchText); }))
+    if (!ui::tryDb(QStringLiteral("Unable to read the result entries again: "), MessageTitle, [&] {
+            ui::Hourglass wait;
+            rs = search(m_lastSearchText);
+        }))
         return;
     if (rs.isEmpty()) {
         grdEntries->Clear();
