@@ -242,7 +242,8 @@ db::Recordset printRequest(db::ProcedureContext &ctx)
     const QString columns = kind.code == Cytology.code
         ? QStringLiteral("r.ControlNum AS ControlNum, r.IdNum AS IdNum, r.HospNum AS HospNum, r.RoomID AS Room, "
                          "r.Specimen, r.ClincalHistory, r.XrayFindings, r.ClinicalImpression, r.Remarks, "
-                         "r.PrevCytology, r.PrevCDate")
+                         "CASE WHEN r.PrevCytology <> 0 THEN 'Yes' ELSE 'No' END AS PreviousCytology, "
+                         "CASE WHEN r.PrevCytology <> 0 THEN r.PrevCDate END AS PreviousCytologyDate")
         : kind.code == Surgical.code
         ? QStringLiteral("r.ControlNum AS ControlNum, r.IdNum AS IdNum, r.HospNum AS HospNum, r.RoomID AS Room, "
                          "r.SourceOfTissue, r.TypeOfOperation, r.FindingsOfOperation, r.PreviousOperation, "
