@@ -79,7 +79,8 @@ bool checkRequestKey(db::ProcedureContext &ctx, const Kind &kind, const QString 
         throw db::DbError(QStringLiteral("%1 is not the control number of a %2.").arg(number, kind.words));
     const db::Recordset last =
         ctx.query(QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber WHERE Kind = ?"), {kind.code});
-    if (last.isEmpty() || m.captured(2).toLongLong() > db::nzInteger(last.value(0)))
+    const qint64 n = m.captured(2).toLongLong();
+    if (last.isEmpty() || n < 1 || n > db::nzInteger(last.value(0)))
         throw db::DbError(QStringLiteral("Control number %1 has not been issued.").arg(number));
     const db::Recordset stored =
         ctx.query(QStringLiteral("SELECT IdNum FROM %1 WHERE %2 = ?").arg(kind.table, kind.key), {number});
@@ -95,7 +96,7 @@ bool checkRequestKey(db::ProcedureContext &ctx, const Kind &kind, const QString 
 QVariant storedDate(const QVariant &value, const QString &what, bool withTime)
 {
     if (db::nzText(value).trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));
+        return QVariant();
     if (withTime) {
         const QDateTime dt = dates::readDateTime(value);
         if (dt.isValid())
