@@ -100,8 +100,9 @@ void frmSearchRequests::InitRequestColumns()
     const int widths[] = {1000, 2500, 0, 0};
     for (int col = 0; col < 4 && col < grdTable->Cols(); ++col)
         grdTable->setColWidth(col, widths[col]);
+    // Eighteen rows where the window has room for them; never over the buttons.
     if (grdTable->Rows() > 1)
-        grdTable->setFixedHeight(ui::twipsToPixels(18 * grdTable->RowHeight(1)));
+        grdTable->setFixedHeight(qMin(ui::twipsToPixels(18 * grdTable->RowHeight(1)), cmdSelect->y() - 8 - grdTable->y()));
 }
 
 void frmSearchRequests::FindRequestRow()
