@@ -95,6 +95,17 @@ QLineEdit *shownBox(QWidget *parent, const QString &name, int x, int y, int w)
     return box;
 }
 
+// Enter as Tab: the focus moves on to the next control that takes it.
+void moveOn(QWidget *from)
+{
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == from->window()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 frmCytology::frmCytology(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed)
@@ -111,14 +122,14 @@ frmCytology::frmCytology(QWidget *parent) : ui::Screen(parent, ui::WindowKind::F
     cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"), 660, 600, 110);
     cmdSave->setEnabled(false);
 
-    ui::typing(cboFormType).onEnter([this] { focusNextChild(); });
-    ui::typing(cboPatientType).onEnter([this] { focusNextChild(); });
-    ui::typing(txtSpecimen).onEnter([this] { focusNextChild(); });
-    ui::typing(PreCytology).onEnter([this] { focusNextChild(); });
+    ui::typing(cboFormType).onEnter([this] { moveOn(cboFormType); });
+    ui::typing(cboPatientType).onEnter([this] { moveOn(cboPatientType); });
+    ui::typing(txtSpecimen).onEnter([this] { moveOn(txtSpecimen); });
+    ui::typing(PreCytology).onEnter([this] { moveOn(PreCytology); });
     ui::typing(txtIdNum).upperCase().selectAllOnFocus().onEnter([this] {
         LookUpPatient();
         if (!m_editMode)
-            focusNextChild();
+            moveOn(txtIdNum);
         else if (txtControlNum->isVisible())
             txtControlNum->setFocus();
     });

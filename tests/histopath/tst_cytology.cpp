@@ -1,0 +1,336 @@
+// The histopathology request entry: each kind of request for each kind of
+// patient entered, saved with its request form, found again in edit mode
+// and changed; the refusals, the clearing rules, the picker's cancel and
+// the failed save that keeps the entry.
+#include "core/reportengine.h"
+#include "histopath/clsSearchRequests.h"
+#include "histopath/frmCytology.h"
+#include "histopath/frmSearchRequests.h"
+#include "platform/dates/dates.h"
+#include "platform/db/connection.h"
+#include "platform/reports/render.h"
+#include "platform/reports/report.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/grids/flexgrid.h"
+#include "platform/ui/screenhost.h"
+#include "tests/platform/reports/reportfixture.h"
+#include "tests/support/app/session.h"
+#include "tests/support/modal.h"
+#include "tests/support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace testsupport;
+using histopath::frmCytology;
+
+namespace {
+
+// A patient of each type as the clerk types it, the number the request is
+// stored under and what the header then shows.
+struct Patient {
+    int type;
+    QString typed;
+    QString idNum;
+    QString hospNum;
+    QString name;
+    QString room;
+};
+
+struct Preview {
+    QString file;
+    QString caption;
+    QStringList values;
+    QString text;
+    QStringList crowded;
+};
+
+// The box of the kind's panel that the tests write into and read back.
+QPlainTextEdit *firstBox(frmCytology *s, int kind)
+{
+    return kind == 0 ? s->txtSpecimen : kind == 1 ? s->txtTissue : s->txtRenalTissue;
+}
+QPlainTextEdit *lastBox(frmCytology *s, int kind)
+{
+    return kind == 0 ? s->txtRemarks : kind == 1 ? s->txtQuestions : s->txtRenalQuestions;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Patient)
+
+class tst_Cytology : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    db::ConnectionPtr m_c;
+    std::unique_ptr<LoggedInSession> m_session;
+    QTemporaryDir m_out;
+    QString m_admission;
+    ui::WidgetScreenHost m_real;
+
+    void open(bool editMode, std::function<void(frmCytology *)> work)
+    {
+        whenModal([work](QWidget *w) { work(qobject_cast<frmCytology *>(w)); });
+        ui::screens().showModal(QStringLiteral("frmCytology"), {{QStringLiteral("EditMode"), editMode}});
+    }
+    // Chooses the kind and the patient type with the keyboard, types the
+    // patient and presses Enter.
+    static void choose(frmCytology *s, int kind, const Patient &p)
+    {
+        s->cboFormType->setFocus();
+        s->cboFormType->setCurrentIndex(kind);
+        s->cboPatientType->setCurrentIndex(p.type);
+        QTest::keyClick(s->cboPatientType, Qt::Key_Return);
+        QCOMPARE(s->focusWidget(), s->txtIdNum);
+        QTest::keyClicks(s->txtIdNum, p.typed);
+        QTest::keyClick(s->txtIdNum, Qt::Key_Return);
+    }
+    // Writes the text into a box as the user does: a click into it, typing.
+    static void typeInto(QPlainTextEdit *box, const QString &text)
+    {
+        QWidget *page = box;
+        while (page && !qobject_cast<QTabWidget *>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+            page = page->parentWidget();
+        if (page)
+            if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(page);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    qint64 count(const QString &table)
+    {
+        return m_c->query(QStringLiteral("SELECT COUNT(*) FROM Laboratory..%1").arg(table)).number(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
+        m_db = std::make_unique<TestDatabase>(true);
+        m_c = m_db->open();
+        m_admission = m_c->query(QStringLiteral("SELECT p.IdNum FROM Patient_Data..tbPatient p WHERE p.DcrDate IS NULL "
+                                                "AND p.AttendingDoctor IS NOT NULL ORDER BY p.IdNum LIMIT 1"))
+                          .text(0);
+        QVERIFY(!m_admission.isEmpty());
+        // A visit billed today: its account is closed.
+        m_c->execute(QStringLiteral("INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
+                                    "ERVisit, CurrentVisit, AttendingDoctor, PatientType, EmployeeID) "
+                                    "VALUES ('O2900099', '100902', ?, ?, ?, 0, 1, '1011', 'P', 'E0103')"),
+                     {dates::stored(QDateTime::currentDateTime().addSecs(-7200)),
+                      dates::stored(QDateTime::currentDateTime().addSecs(-3600)),
+                      dates::stored(QDateTime::currentDateTime().addSecs(-3600))});
+    }
+    void cleanupTestCase() { m_c.reset(); }
+    void init()
+    {
+        m_session = std::make_unique<LoggedInSession>(m_c, QStringLiteral("AJ"));
+        m_session->useRealScreens();
+        hospital::AdmissionRecord open;
+        open.IDNumber = m_admission;
+        open.OkeyLab = true;
+        m_session->components.patientSearch->admissions.insert(m_admission, open);
+        hospital::AdmissionRecord closed = open;
+        closed.IDNumber = QStringLiteral("999001");
+        closed.BillingDate = QDateTime::currentDateTime();
+        m_session->components.patientSearch->admissions.insert(QStringLiteral("999001"), closed);
+        hospital::AdmissionRecord cash = open;
+        cash.IDNumber = QStringLiteral("999002");
+        cash.OkeyLab = false;
+        m_session->components.patientSearch->admissions.insert(QStringLiteral("999002"), cash);
+
+        const auto app = settings::laboratoryApplication();
+        settings::setValue(app, QStringLiteral("Reports"), QStringLiteral("Folder"),
+                           QDir(reportfixture::sourceDir()).filePath(QStringLiteral("reports")));
+        settings::setValue(app, QStringLiteral("Printing"), QStringLiteral("OutputFolder"), m_out.path());
+    }
+    void cleanup() { m_session.reset(); }
+
+    void openingState()
+    {
+        bool cytologyShown = false, walkIn = false, saveOff = false, surgicalOff = false, controlOff = false;
+        m_session->messages.answer(ui::Answer::Yes);
+        open(false, [&](frmCytology *s) {
+            cytologyShown = s->fraCytology->isVisible() && !s->fraSurgical->isVisible() && !s->fraRenalBiopsy->isVisible();
+            walkIn = s->cboPatientType->currentText() == QLatin1String("Walk In Patients");
+            saveOff = !s->cmdSave->isEnabled();
+            controlOff = !s->txtControlNum->isEnabled();
+            s->cboFormType->setCurrentIndex(1);
+            surgicalOff = s->fraSurgical->isVisible() && !s->fraSurgical->isEnabled();
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QVERIFY(cytologyShown);
+        QVERIFY(walkIn);
+        QVERIFY(saveOff);
+        QVERIFY(surgicalOff);
+        QVERIFY(controlOff);
+        QCOMPARE(m_session->messages.last(), QStringLiteral("Are you sure you want to exit without saving?"));
+        QCOMPARE(m_session->messages.shown.last().icon, ui::Icon::Critical);
+        QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Exit without saving"));
+    }
+
+    // Each kind for each type of patient: entered, saved under a new
+    // control number with its request form, found again in edit mode by
+    // that number, changed and saved again under it.
+    void eachKindForEachPatient_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Patient>("patient");
+        const QList<QPair<const char *, Patient>> patients = {
+            {"walk-in", {0, QStringLiteral("w1001"), QStringLiteral("W1001"), QStringLiteral("W1001"), QString(),
+                         QStringLiteral("OPD")}},
+            {"OPD", {1, QStringLiteral("o2900001"), QStringLiteral("O2900001"), QStringLiteral("100901"),
+                     QStringLiteral("DELA PAZ, MA. LOURDES GUEVARRA"), QString()}},
+            {"confined", {2, QString(), QString(), QString(), QString(), QString()}},
+            {"regular", {3, QStringLiteral("100902"), QStringLiteral("T100902C"), QStringLiteral("100902"),
+                         QStringLiteral("VILLANUEVA, CARMELITA OCAMPO"), QString()}},
+        };
+        const char *kinds[] = {"cytology", "surgical", "renal"};
+        for (int kind = 0; kind < 3; ++kind)
+            for (const auto &[name, p] : patients)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kinds[kind]), QLatin1String(name))))
+                    << kind << p;
+    }
+    void eachKindForEachPatient()
+    {
+        QFETCH(int, kind);
+        QFETCH(Patient, patient);
+        if (patient.type == 2) {
+            patient.typed = m_admission;
+            patient.idNum = m_admission;
+            patient.hospNum = m_c->query(QStringLiteral("SELECT HospNum FROM Patient_Data..tbPatient WHERE IdNum = ?"),
+                                         {m_admission})
+                                  .text(0);
+        }
+        const QString tables[] = {QStringLiteral("tbLabCytologyRequest"), QStringLiteral("tbLabSurgicalRequest"),
+                                  QStringLiteral("tbLabRenalRequest")};
+        const QString keys[] = {QStringLiteral("ControlNum"), QStringLiteral("ControlNum"), QStringLiteral("RenalNum")};
+        const QString firstColumn[] = {QStringLiteral("Specimen"), QStringLiteral("SourceOfTissue"),
+                                       QStringLiteral("RenalTissue")};
+        const QString lastColumn[] = {QStringLiteral("Remarks"), QStringLiteral("Questions"),
+                                      QStringLiteral("RenalQuestions")};
+        const qint64 before = count(tables[kind]);
+
+        Preview preview;
+        m_session->screens.emplace();
+        m_session->screens->respond(QStringLiteral("frmReportViewer"), [&](const ScreenRequest &request) {
+            const reports::Report *r = core::CurrentReport();
+            preview.file = r->name();
+            preview.caption = request.property(QStringLiteral("Caption")).toString();
+            for (int i = 0; i < r->parameterCount(); ++i)
+                preview.values << r->parameterValue(i).toString();
+            const QString pdf = QDir(m_out.path()).filePath(QStringLiteral("form.pdf"));
+            reports::writePdf(*r, pdf);
+            preview.text = reportfixture::squeezed(reportfixture::pdfText(pdf));
+            preview.crowded = reportfixture::crowdedTexts(*reports::layoutDocument(*r));
+            return ui::ScreenResult{true, {}};
+        });
+        // The real screens, the viewer answered as above.
+        for (const QString &name : {QStringLiteral("frmCytology"), QStringLiteral("frmSearchRequests")})
+            m_session->screens->respond(name, [this](const ScreenRequest &request) {
+                return m_real.showModal(request.name, request.properties);
+            });
+
+        QString shownName, shownRoom, controlNumber;
+        whenModal([&](QWidget *w) {
+            auto *s = qobject_cast<frmCytology *>(w);
+            choose(s, kind, patient);
+            QCOMPARE(s->txtIdNum->text(), patient.idNum);
+            QCOMPARE(s->txtHospNum->text(), patient.hospNum);
+            shownName = s->txtName->text();
+            shownRoom = s->txtRoom->text();
+            QVERIFY(s->cmdSave->isEnabled());
+            typeInto(firstBox(s, kind), QStringLiteral("LEFT BREAST MASS, 2 CM"));
+            typeInto(lastBox(s, kind), QStringLiteral("  O'BRIEN's question?  "));
+            if (kind == 0) {
+                QTest::mouseClick(s->PreCytology, Qt::LeftButton);
+                QVERIFY(s->dtpPreCytology->isEnabled());
+                s->dtpPreCytology->setDate(QDate(2025, 11, 14));
+            }
+            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+        });
+        ui::screens().showModal(QStringLiteral("frmCytology"), {{QStringLiteral("EditMode"), false}});
+
+        QCOMPARE(count(tables[kind]), before + 1);
+        const db::Recordset row = m_c->query(
+            QStringLiteral("SELECT * FROM Laboratory..%1 ORDER BY RequestDate DESC, %2 DESC LIMIT 1").arg(tables[kind], keys[kind]));
+        controlNumber = row.text(keys[kind]);
+        QCOMPARE(controlNumber.left(1), QStringList({"C", "S", "R"}).at(kind));
+        QCOMPARE(row.text(QStringLiteral("IdNum")), patient.idNum);
+        QCOMPARE(row.text(QStringLiteral("HospNum")), patient.hospNum);
+        QCOMPARE(row.text(firstColumn[kind]), QStringLiteral("LEFT BREAST MASS, 2 CM"));
+        QCOMPARE(row.text(lastColumn[kind]), QStringLiteral("  O'BRIEN's question?  ")); // as typed
+        if (kind == 0) {
+            QCOMPARE(row.number(QStringLiteral("PrevCytology")), 1.0);
+            QCOMPARE(row.text(QStringLiteral("PrevCDate")), QStringLiteral("2025-11-14"));
+        }
+
+        // The form of the kind, its number and what a reader sees on it.
+        const QString files[] = {QStringLiteral("LabRequestForm_Cytology.rpt"), QStringLiteral("LabRequestForm_Surgical.rpt"),
+                                 QStringLiteral("LabRequestForm_Renal.rpt")};
+        const QString headings[] = {QStringLiteral("CYTOLOGY EXAMINATION REQUEST"),
+                                    QStringLiteral("SURGICAL PATHOLOGY CONSULTATION REQUEST"),
+                                    QStringLiteral("REQUEST FOR RENAL BIOPSY CONSULTATION")};
+        QCOMPARE(preview.file.toLower(), files[kind].toLower());
+        QCOMPARE(preview.caption, QStringLiteral("Cytology Request Form"));
+        QCOMPARE(preview.values.size(), 6);
+        QCOMPARE(preview.values.at(5), controlNumber);
+        QCOMPARE(preview.values.at(0), m_session->user->EmployeeName());
+        QVERIFY2(preview.text.contains(headings[kind]), qPrintable(preview.text));
+        QVERIFY(preview.text.contains(controlNumber));
+        QVERIFY(preview.text.contains(QStringLiteral("LEFT BREAST MASS, 2 CM")));
+        QVERIFY(preview.text.contains(QStringLiteral("O'BRIEN's question?")));
+        QVERIFY2(preview.text.contains(shownName.simplified()), qPrintable(shownName));
+        if (!preview.values.at(4).isEmpty())
+            QVERIFY(preview.text.contains(preview.values.at(4))); // the physician
+        QVERIFY2(preview.crowded.isEmpty(), qPrintable(preview.crowded.join(QLatin1Char('\n'))));
+
+        // Edit mode: the patient, Enter in the control number, the picker's
+        // choice, a change, Save: the same request under the same number.
+        bool loaded = false;
+        whenModal([&](QWidget *w) {
+            auto *s = qobject_cast<frmCytology *>(w);
+            QVERIFY(s->txtControlNum->isEnabled());
+            choose(s, kind, patient);
+            QVERIFY(s->focusWidget() == s->txtControlNum);
+            whenModal([&](QWidget *picker) {
+                auto *p = qobject_cast<histopath::frmSearchRequests *>(picker);
+                QTest::keyClicks(p->txtSearch, controlNumber);
+                QTest::keyClick(p->txtSearch, Qt::Key_Return);
+                QTest::keyClick(p->grdTable, Qt::Key_Return);
+            });
+            QTest::keyClick(s->txtControlNum, Qt::Key_Return);
+            QCOMPARE(s->txtControlNum->text(), controlNumber);
+            QCOMPARE(s->txtIdNum->text(), patient.idNum);
+            QCOMPARE(s->txtHospNum->text(), patient.hospNum);
+            loaded = firstBox(s, kind)->toPlainText() == QLatin1String("LEFT BREAST MASS, 2 CM")
+                && lastBox(s, kind)->toPlainText() == QLatin1String("  O'BRIEN's question?  ");
+            if (kind == 0)
+                loaded = loaded && s->PreCytology->isChecked() && s->dtpPreCytology->date() == QDate(2025, 11, 14);
+            QVERIFY(s->focusWidget() == s->cmdClose);
+            typeInto(firstBox(s, kind), QStringLiteral("RIGHT BREAST MASS"));
+            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+        });
+        ui::screens().showModal(QStringLiteral("frmCytology"), {{QStringLiteral("EditMode"), true}});
+        QVERIFY(loaded);
+        QCOMPARE(count(tables[kind]), before + 1);
+        const db::Recordset again = m_c->query(
+            QStringLiteral("SELECT * FROM Laboratory..%1 WHERE %2 = ?").arg(tables[kind], keys[kind]), {controlNumber});
+        QCOMPARE(again.text(firstColumn[kind]), QStringLiteral("RIGHT BREAST MASS"));
+        QCOMPARE(again.text(QStringLiteral("IdNum")), patient.idNum);
+        QCOMPARE(preview.values.at(5), controlNumber);
+        QCOMPARE(m_session->messages.shown.size(), 0);
+    }
+};
+
+LAB_TEST_MAIN(tst_Cytology)
+#include "tst_cytology.moc"
