@@ -91,6 +91,7 @@ class tst_Cytology : public QObject {
         s->cboPatientType->setCurrentIndex(p.type);
         QTest::keyClick(s->cboPatientType, Qt::Key_Return);
         QCOMPARE(s->focusWidget(), s->txtIdNum);
+        s->txtIdNum->selectAll(); // as entering the box does
         QTest::keyClicks(s->txtIdNum, p.typed);
         QTest::keyClick(s->txtIdNum, Qt::Key_Return);
     }
@@ -329,6 +330,236 @@ private slots:
         QCOMPARE(again.text(QStringLiteral("IdNum")), patient.idNum);
         QCOMPARE(preview.values.at(5), controlNumber);
         QCOMPARE(m_session->messages.shown.size(), 0);
+    }
+
+    // A visit billed today and a closed or cash-basis admission are not
+    // taken: the first says so, the others say nothing.
+    void refusals_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("OPD billed today") << 1 << "O2900099" << "Closed Bill";
+        QTest::newRow("confined, account closed") << 2 << "999001" << "";
+        QTest::newRow("confined, not cleared for laboratory charges") << 2 << "999002" << "";
+    }
+    void refusals()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QString idNum, hospNum;
+        bool saveOn = true;
+        open(false, [&](frmCytology *s) {
+            choose(s, 0, {type, typed, {}, {}, {}, {}});
+            idNum = s->txtIdNum->text();
+            hospNum = s->txtHospNum->text();
+            saveOn = s->cmdSave->isEnabled();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QCOMPARE(idNum, typed);
+        QCOMPARE(hospNum, QString());
+        QVERIFY(!saveOn);
+        const QStringList titles = [&] {
+            QStringList t;
+            for (const ui::Message &m : m_session->messages.shown)
+                t << m.title;
+            return t;
+        }();
+        if (message.isEmpty()) {
+            QCOMPARE(titles, QStringList{QStringLiteral("Exit without saving")});
+        } else {
+            QCOMPARE(titles.first(), message);
+            QCOMPARE(m_session->messages.shown.first().text,
+                     QStringLiteral("Cannot post charges because the patient's account has already been closed. \r\n"
+                                    "Please contact BILLING DEPARTMENT for further instructions."));
+            QCOMPARE(m_session->messages.shown.first().icon, ui::Icon::Exclamation);
+        }
+    }
+
+    // A visit billed on another day is taken.
+    void visitBilledEarlierIsTaken()
+    {
+        QString hospNum;
+        open(false, [&](frmCytology *s) {
+            choose(s, 0, {1, QStringLiteral("O2900002"), {}, {}, {}, {}});
+            hospNum = s->txtHospNum->text();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QCOMPARE(hospNum, QStringLiteral("100902"));
+    }
+
+    // Typing into the patient number empties the header and the three
+    // panels; the surgical and renal dates stay. Switching the kind keeps
+    // what was typed; another patient type empties the patient number.
+    void clearingRules()
+    {
+        QString afterKindSwitch, afterTyping, headerAfterTyping, afterPatientType, remarksAfter;
+        bool previousAfter = true, surgicalReachable = true;
+        QDate preDateAfter;
+        QDateTime operationBefore, operationAfter;
+        QDate renalBefore, renalAfter;
+        open(false, [&](frmCytology *s) {
+            choose(s, 0, {0, QStringLiteral("W1001"), {}, {}, {}, {}});
+            typeInto(s->txtSpecimen, QStringLiteral("SPUTUM"));
+            typeInto(s->txtRemarks, QStringLiteral("SECOND SAMPLE"));
+            QTest::mouseClick(s->PreCytology, Qt::LeftButton);
+            s->dtpPreCytology->setDate(QDate(2025, 1, 2));
+            s->cboFormType->setCurrentIndex(1);
+            typeInto(s->txtTissue, QStringLiteral("GALLBLADDER"));
+            s->dtpDateOfOperation->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+            operationBefore = s->dtpDateOfOperation->dateTime();
+            s->cboFormType->setCurrentIndex(2);
+            typeInto(s->txtRenalTissue, QStringLiteral("KIDNEY"));
+            s->dtpRenalDateOfOperation->setDate(QDate(2026, 11, 30));
+            renalBefore = s->dtpRenalDateOfOperation->date();
+            s->cboFormType->setCurrentIndex(0);
+            afterKindSwitch = s->txtSpecimen->toPlainText();
+
+            s->txtIdNum->setFocus();
+            QTest::keyClick(s->txtIdNum, Qt::Key_End);
+            QTest::keyClicks(s->txtIdNum, QStringLiteral("1"));
+            afterTyping = s->txtSpecimen->toPlainText() + s->txtTissue->toPlainText() + s->txtRenalTissue->toPlainText();
+            headerAfterTyping = s->txtHospNum->text() + s->txtName->text() + s->txtRoom->text();
+            remarksAfter = s->txtRemarks->toPlainText();
+            previousAfter = s->PreCytology->isChecked();
+            preDateAfter = s->dtpPreCytology->date();
+            operationAfter = s->dtpDateOfOperation->dateTime();
+            renalAfter = s->dtpRenalDateOfOperation->date();
+            s->cboFormType->setCurrentIndex(1);
+            surgicalReachable = s->fraSurgical->isEnabled();
+
+            s->cboPatientType->setCurrentIndex(3);
+            afterPatientType = s->txtIdNum->text();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QCOMPARE(afterKindSwitch, QStringLiteral("SPUTUM"));
+        QCOMPARE(afterTyping, QString());
+        QCOMPARE(headerAfterTyping, QString());
+        QCOMPARE(remarksAfter, QString());
+        QVERIFY(!previousAfter);
+        QCOMPARE(preDateAfter, QDate::currentDate());
+        QCOMPARE(operationAfter, operationBefore);
+        QCOMPARE(renalAfter, renalBefore);
+        QVERIFY(!surgicalReachable);
+        QCOMPARE(afterPatientType, QString());
+    }
+
+    // Typed text: the patient and control numbers in capitals, an
+    // apostrophe kept as typed.
+    void typing()
+    {
+        QString idNum, control, specimen;
+        open(true, [&](frmCytology *s) {
+            s->txtIdNum->setFocus();
+            QTest::keyClicks(s->txtIdNum, QStringLiteral("o29x"));
+            idNum = s->txtIdNum->text();
+            QTest::keyClicks(s->txtControlNum, QStringLiteral("c12"));
+            control = s->txtControlNum->text();
+            QTest::keyClicks(s->txtSpecimen, QStringLiteral("d'souza's"));
+            specimen = s->txtSpecimen->toPlainText();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QCOMPARE(idNum, QStringLiteral("O29X"));
+        QCOMPARE(control, QStringLiteral("C12"));
+        QCOMPARE(specimen, QStringLiteral("d'souza's"));
+    }
+
+    // Edit mode with no saved request of the kind: "No items found", then
+    // the exit question, whose No keeps the screen open. The picker left
+    // without a choice loads nothing.
+    void editModeWithoutAChoice()
+    {
+        QStringList texts;
+        bool stayed = false;
+        QString specimenAfterCancel, controlAfterCancel;
+        m_session->messages.answer(ui::Answer::Ok);
+        m_session->messages.answer(ui::Answer::No);
+        open(true, [&](frmCytology *s) {
+            choose(s, 2, {3, QStringLiteral("100903"), {}, {}, {}, {}}); // no renal request
+            QTest::keyClick(s->txtControlNum, Qt::Key_Return);
+            stayed = s->isVisible();
+            texts = m_session->messages.texts();
+
+            // The demo patient 100901's surgical request, the picker closed.
+            s->cboPatientType->setCurrentIndex(3);
+            choose(s, 1, {3, QStringLiteral("100901"), {}, {}, {}, {}});
+            typeInto(s->txtTissue, QStringLiteral("TYPED"));
+            whenModal([](QWidget *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+            QTest::keyClick(s->txtControlNum, Qt::Key_Return);
+            specimenAfterCancel = s->txtTissue->toPlainText();
+            controlAfterCancel = s->txtControlNum->text();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QVERIFY(stayed);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.at(0), QStringLiteral("There are no existing Request For Renal Biopsy Consultation yet. \r\n"
+                                             "Click go to Data Entry Menu then Click '*Histopath Request Form Entry*' "
+                                             "button to generate new request."));
+        QCOMPARE(m_session->messages.shown.at(0).title, QStringLiteral("No items found"));
+        QCOMPARE(texts.at(1), QStringLiteral("Are you sure you want to exit without saving?"));
+        QCOMPARE(specimenAfterCancel, QStringLiteral("TYPED"));
+        QCOMPARE(controlAfterCancel, QString());
+    }
+
+    // A save that fails keeps the screen and what was typed; a new
+    // request's number is rolled back with it. A control number typed in
+    // edit mode that is another patient's request is refused.
+    void failedSaveKeepsTheEntry()
+    {
+        const qint64 lastBefore = m_c->query(QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber "
+                                                            "WHERE Kind = '1'"))
+                                      .number(0);
+        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabSurgicalRequest RENAME TO tbLabSurgicalAway"));
+        bool stayed = false;
+        QString tissue, control;
+        open(false, [&](frmCytology *s) {
+            choose(s, 1, {0, QStringLiteral("W1001"), {}, {}, {}, {}});
+            typeInto(s->txtTissue, QStringLiteral("APPENDIX"));
+            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+            stayed = s->isVisible();
+            tissue = s->txtTissue->toPlainText();
+            control = s->txtControlNum->text();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabSurgicalAway RENAME TO tbLabSurgicalRequest"));
+        QVERIFY(stayed);
+        QCOMPARE(tissue, QStringLiteral("APPENDIX"));
+        QCOMPARE(control, QString());
+        QVERIFY(m_session->messages.shown.first().text.startsWith(QStringLiteral("Error: ")));
+        QCOMPARE(m_session->messages.shown.first().icon, ui::Icon::None);
+        QCOMPARE(m_c->query(QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber WHERE Kind = '1'"))
+                     .number(0),
+                 lastBefore);
+        QVERIFY(!m_session->screens || !m_session->screens->names().contains(QStringLiteral("frmReportViewer")));
+
+        // The demo walk-in's renal request number typed for another patient.
+        m_session->messages.clear();
+        const qint64 renalRows = count(QStringLiteral("tbLabRenalRequest"));
+        QString refusal;
+        open(true, [&](frmCytology *s) {
+            choose(s, 2, {3, QStringLiteral("100901"), {}, {}, {}, {}});
+            QTest::keyClicks(s->txtControlNum, QStringLiteral("R0000001"));
+            typeInto(s->txtRenalTissue, QStringLiteral("NOT W1001'S"));
+            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+            refusal = m_session->messages.last();
+            stayed = s->isVisible();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        QVERIFY(stayed);
+        QCOMPARE(refusal, QStringLiteral("Error: Control number R0000001 is the renal biopsy request of another patient."));
+        QCOMPARE(count(QStringLiteral("tbLabRenalRequest")), renalRows);
+        QCOMPARE(m_c->query(QStringLiteral("SELECT IdNum, RenalTissue FROM Laboratory..tbLabRenalRequest WHERE RenalNum = "
+                                           "'R0000001'"))
+                     .text(1),
+                 QStringLiteral("KIDNEY, LEFT, LOWER POLE"));
     }
 };
 
