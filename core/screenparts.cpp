@@ -1,5 +1,7 @@
 #include "core/screenparts.h"
 
+#include "platform/ui/messages.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -83,6 +85,12 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
 QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
 {
     return placed(new QCheckBox(text, parent), name, x, y, w, 22);
+}
+
+void saveErrorBox(const QString &description)
+{
+    ui::messages().show({QStringLiteral("ERROR") + description, QString(), ui::Icon::None, ui::Buttons::Ok,
+                         ui::Answer::Ok});
 }
 
 std::optional<bool> truth(const QString &text)

@@ -48,6 +48,10 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
 // A check box of the usual height.
 QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w);
 
+// The box of a master-file save that failed: "ERROR" followed directly by
+// the database's text, OK only, no icon and no title of its own.
+void saveErrorBox(const QString &description);
+
 // A list cell's truth value: "True", "-1", "1" and any other non-zero number
 // are true; "False" and 0 false; any other text neither.
 std::optional<bool> truth(const QString &text);

@@ -4,6 +4,7 @@
 #include "core/modLab.h"
 #include "core/screenparts.h"
 #include "core/session.h"
+#include "formats/formatboxes.h"
 #include "formats/formatcodes.h"
 #include "formats/modPrintOut_Sample.h"
 #include "platform/db/connection.h"
@@ -418,14 +419,8 @@ void frmBuildLabForms::txtExamID_Enter()
 
 void frmBuildLabForms::LookUpFormat()
 {
-    const hospital::CodeRecord format = core::SearchLabCode(7, txtFormCode->text(), QString());
-    if (!core::LabCodeFound)
+    if (!LookUpFormatInto(txtFormCode->text(), {txtFormCode, txtDescription, txtFormType, txtValuetype}))
         return;
-    core::LabCodeRecord = format;
-    txtFormCode->setText(format.text(QStringLiteral("FormCode")));
-    txtDescription->setText(format.text(QStringLiteral("Description")));
-    txtFormType->setText(format.text(QStringLiteral("FormType")));
-    txtValuetype->setText(format.text(QStringLiteral("ValueType")));
     ShowEntryLayout(txtFormCode->text());
 }
 

@@ -466,8 +466,7 @@ bool frmBuildLabExams::SaveExamProperties()
 
 void frmBuildLabExams::saveError(const QString &description)
 {
-    ui::messages().show({QStringLiteral("ERROR") + description, QString(), ui::Icon::None, ui::Buttons::Ok,
-                         ui::Answer::Ok});
+    saveErrorBox(description);
 }
 
 void frmBuildLabExams::LookUpReader(const QString &code)

@@ -1,5 +1,6 @@
 #include "hospitaldb/procedures/common.h"
 
+#include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
 
@@ -17,9 +18,7 @@ QVariant ageText(const QDate &born, const QDate &today)
 {
     if (!born.isValid() || !today.isValid() || born > today)
         return QVariant(QMetaType(QMetaType::QString));
-    const bool beforeBirthday = today.month() < born.month()
-        || (today.month() == born.month() && today.day() < born.day());
-    const int years = today.year() - born.year() - (beforeBirthday ? 1 : 0);
+    const int years = dates::completedYears(born, today);
     if (years >= 1)
         return QString::number(years);
     const int months = (today.year() - born.year()) * 12 + today.month() - born.month()

@@ -507,7 +507,7 @@ void Transaction::rollback()
 }
 
 CounterRow::CounterRow(Connection &connection, const QString &table, const QString &where,
-                       const QVariantList &whereArgs)
+                       const QVariantList &whereArgs, const QString &columns)
     : m_connection(connection), m_table(table), m_where(where), m_whereArgs(whereArgs)
 {
     if (!m_connection.inTransaction()) {
@@ -515,7 +515,7 @@ CounterRow::CounterRow(Connection &connection, const QString &table, const QStri
         m_ownTransaction = true;
     }
     try {
-        QString sql = QStringLiteral("SELECT * FROM %1").arg(m_table);
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.isEmpty() ? QStringLiteral("*") : columns, m_table);
         if (!m_where.isEmpty())
             sql += QStringLiteral(" WHERE ") + m_where;
         sql += dialect::lockForUpdate(m_connection.dialect());
@@ -584,7 +584,7 @@ void CounterRow::update()
 
 qint64 takeNextNumber(Connection &connection, const QString &table, const QString &column)
 {
-    CounterRow row(connection, table);
+    CounterRow row(connection, table, {}, {}, column);
     const qint64 next = nzInteger(row.field(column)) + 1;
     row.setField(column, next);
     row.update();

@@ -190,9 +190,11 @@ private:
 // gets one of its own, committed by update(); inside one it shares it.
 class CounterRow {
 public:
-    // table like "LABORATORY..tbLabSlip"; where like "CounterID = ?".
+    // table like "LABORATORY..tbLabSlip"; where like "CounterID = ?";
+    // columns the ones read and written ("ChargeSlip"), all when empty. A
+    // row read by its columns is read by a statement prepared once.
     CounterRow(Connection &connection, const QString &table, const QString &where = {},
-               const QVariantList &whereArgs = {});
+               const QVariantList &whereArgs = {}, const QString &columns = {});
     ~CounterRow();
     CounterRow(const CounterRow &) = delete;
     CounterRow &operator=(const CounterRow &) = delete;

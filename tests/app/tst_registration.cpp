@@ -24,12 +24,7 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // patients
-    QStringLiteral("frmPatientInfo"),
-    QStringLiteral("frmWalkInUpdate"),
-    QStringLiteral("frmDischargeNotice"),
     // charging
-    QStringLiteral("frmOutpatientRequestEntry"),
     QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
@@ -48,8 +43,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // formats
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()

@@ -68,7 +68,7 @@ class tst_Profiles : public QObject {
 
     void work(const std::function<void(frmBuildLabProfile *)> &steps)
     {
-        QVERIFY(screenwork::run<frmBuildLabProfile>(QStringLiteral("frmBuildLabProfile"), {}, steps));
+        QVERIFY(workOn<frmBuildLabProfile>(QStringLiteral("frmBuildLabProfile"), steps));
     }
 
     void clickProfile(frmBuildLabProfile *s, const QString &code)

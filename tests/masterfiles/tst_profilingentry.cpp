@@ -65,11 +65,10 @@ class tst_ProfilingEntry : public QObject {
 
     void work(const std::function<void(frmLaboratoryProfile *)> &steps)
     {
-        QVERIFY(screenwork::run<frmLaboratoryProfile>(QStringLiteral("frmLaboratoryProfile"), {}, steps,
-                                                      [this](QWidget *w) {
-                                                          m_session->messages.answer(ui::Answer::Yes); // leave without saving
-                                                          w->close();
-                                                      }));
+        QVERIFY(workOn<frmLaboratoryProfile>(QStringLiteral("frmLaboratoryProfile"), steps, {}, [this](QWidget *w) {
+            m_session->messages.answer(ui::Answer::Yes); // leave without saving
+            w->close();
+        }));
     }
 
     void click(QAbstractButton *b) { screenwork::click(b); }

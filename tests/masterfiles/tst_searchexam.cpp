@@ -96,7 +96,7 @@ class tst_SearchExam : public QObject {
 
     void open(const ui::ScreenProperties &properties, const std::function<void(frmSearchExam *)> &steps)
     {
-        QVERIFY(screenwork::run<frmSearchExam>(QStringLiteral("frmSearchExam"), properties, steps));
+        QVERIFY(workOn<frmSearchExam>(QStringLiteral("frmSearchExam"), steps, properties));
     }
 
     static ui::ScreenProperties properties(const QString &code, const QString &specimen, const QString &mode)

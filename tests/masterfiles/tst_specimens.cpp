@@ -480,10 +480,10 @@ private slots:
     void takesTheExamSearchChoice()
     {
         work([](frmBuildSpecimenExam *) {});
-        QVERIFY(screenwork::run<masterfiles::frmSearchExam>(
+        QVERIFY(workOn<masterfiles::frmSearchExam>(
             QStringLiteral("frmSearchExam"),
-            {{QStringLiteral("ExamCode"), QStringLiteral("ARTERIAL")}, {QStringLiteral("mode"), QStringLiteral("4")}},
-            [](masterfiles::frmSearchExam *d) { QTest::mouseClick(d->cmdSelect, Qt::LeftButton); }));
+            [](masterfiles::frmSearchExam *d) { QTest::mouseClick(d->cmdSelect, Qt::LeftButton); },
+            {{QStringLiteral("ExamCode"), QStringLiteral("ARTERIAL")}, {QStringLiteral("mode"), QStringLiteral("4")}}));
         QObject *screen = ui::ScreenRegistry::instance().existing(QStringLiteral("frmBuildSpecimenExam"));
         QVERIFY(screen);
         QCOMPARE(screen->property("GetSpecimen").toString(), QStringLiteral("ARTERIAL BLOOD"));

@@ -1,34 +1,12 @@
 #pragma once
 
 #include "platform/ui/grids/flexgrid.h"
-#include "platform/ui/screenhost.h"
 #include "tests/support/modal.h"
 
-#include <QApplication>
 #include <QTest>
-
-#include <functional>
 
 // Working the master-file screens of a list and an entry, as a user does.
 namespace testsupport {
-
-// Opens the registered screen modally, runs steps on it once it is the
-// active window, and closes it; false when it never was.
-template <class S>
-bool workOn(const QString &name, const std::function<void(S *)> &steps)
-{
-    bool ran = false;
-    whenModal([&](QWidget *w) {
-        auto *s = qobject_cast<S *>(w);
-        QApplication::setActiveWindow(w);
-        ran = s && QTest::qWaitForWindowActive(w);
-        if (ran)
-            steps(s);
-        w->close();
-    });
-    ui::screens().showModal(name);
-    return ran;
-}
 
 // What an entry frame and its buttons show on their page, whether or not
 // the page is the one shown: "entry on, add hidden, edit off, save on".
@@ -44,6 +22,15 @@ inline QString entryState(QWidget *frame, QWidget *add, QWidget *edit, QWidget *
 // The two states of such a screen: browsing the list, and in the entry.
 inline const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
 inline const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
+
+// The texts of column col of the list's data rows, top to bottom.
+inline QStringList listColumn(const ui::FlexGrid *g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->Rows(); ++r)
+        out << g->TextMatrix(r, col);
+    return out;
+}
 
 // The data row of the list whose column col holds text; -1 when none does.
 inline int listRow(const ui::FlexGrid *g, const QString &text, int col = 0)
