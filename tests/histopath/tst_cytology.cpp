@@ -79,7 +79,7 @@ class tst_Cytology : public QObject {
 
     void open(bool editMode, std::function<void(frmCytology *)> work)
     {
-        whenModal([work](QWidget *w) { work(qobject_cast<frmCytology *>(w)); });
+        whenShown<frmCytology>(work);
         ui::screens().showModal(QStringLiteral("frmCytology"), {{QStringLiteral("EditMode"), editMode}});
     }
     // Chooses the kind and the patient type with the keyboard, types the

@@ -32,7 +32,7 @@ class tst_SearchRequests : public QObject {
 
     QString pick(const QString &idNum, std::function<void(frmSearchRequests *)> work)
     {
-        whenModal([work](QWidget *w) { work(qobject_cast<frmSearchRequests *>(w)); });
+        whenShown<frmSearchRequests>(work);
         ui::screens().showModal(QStringLiteral("frmSearchRequests"),
                                 {{QStringLiteral("FormType"), QStringLiteral("0")}, {QStringLiteral("IdNum"), idNum}});
         return histopath::SelectedControlNumber;
