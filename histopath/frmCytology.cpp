@@ -783,59 +783,56 @@ void frmCytology::takeControlNumber(const QString &kind)
     rs.close();
 }
 
-bool frmCytology::SaveCytologyRequest()
+bool frmCytology::saveRequest(const QString &kind, const std::function<bool()> &write)
 {
     const QString numberBefore = txtControlNum->text();
     try {
         ui::Hourglass wait;
         db::Transaction t(core::labConnection());
-        takeControlNumber(QStringLiteral("0"));
+        takeControlNumber(kind);
+        if (write()) {
+            t.commit();
+            return true;
+        }
+    } catch (const db::DbError &e) {
+        reportError(e.providerText());
+    }
+    // Rolled back, with the number issued inside it: that number is not
+    // this request's.
+    txtControlNum->setText(numberBefore);
+    return false;
+}
+
+bool frmCytology::SaveCytologyRequest()
+{
+    return saveRequest(QStringLiteral("0"), [this] {
         core::labConnection().call(
             QStringLiteral("Lab_RequestForm_Cytology_SaveRequest"),
             {txtIdNum->text(), txtHospNum->text(), txtControlNum->text(), txtRoom->text(), txtSpecimen->toPlainText(),
              txtHistory->toPlainText(), txtXRFindings->toPlainText(), txtImpression->toPlainText(),
              txtRemarks->toPlainText(), PreCytology->isChecked() ? 1 : 0, dtpPreCytology->date()});
-        t.commit();
-    } catch (const db::DbError &e) {
-        // Rolled back, the number issued with it: it is not this request's.
-        txtControlNum->setText(numberBefore);
-        reportError(e.providerText());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool frmCytology::SaveSurgicalRequest()
 {
-    const QString numberBefore = txtControlNum->text();
-    try {
-        ui::Hourglass wait;
-        db::Transaction t(core::labConnection());
-        takeControlNumber(QStringLiteral("1"));
+    return saveRequest(QStringLiteral("1"), [this] {
         core::labConnection().call(
             QStringLiteral("Lab_RequestForm_Surgical_SaveRequest"),
             {txtIdNum->text(), txtHospNum->text(), txtControlNum->text(), txtRoom->text(), txtTissue->toPlainText(),
              txtOperationType->toPlainText(), txtOperationFindings->toPlainText(), txtPreOperation->toPlainText(),
              txtPrexDate->toPlainText(), txtMenstrualHistory->toPlainText(), txtPastDiseases->toPlainText(),
              txtClinicalDiag->toPlainText(), txtQuestions->toPlainText(), dtpDateOfOperation->dateTime()});
-        t.commit();
-    } catch (const db::DbError &e) {
-        txtControlNum->setText(numberBefore);
-        reportError(e.providerText());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool frmCytology::SaveRenalRequest()
 {
-    const QString numberBefore = txtControlNum->text();
     // The number and the request in one transaction, as the other kinds:
-    // a failed save issues no number.
-    try {
-        ui::Hourglass wait;
-        db::Transaction t(core::labConnection());
-        takeControlNumber(QStringLiteral("2"));
+    // a failed save issues no number. Save_Renal tells its own failure.
+    return saveRequest(QStringLiteral("2"), [this] {
         clsRenalBiopsyRequest &r = renal();
         r.setIdNum(txtIdNum->text());
         r.setHospNum(txtHospNum->text());
@@ -845,17 +842,8 @@ bool frmCytology::SaveRenalRequest()
         r.setRoomID(txtRoom->text());
         for (const auto &[box, field] : m_renalBoxes)
             r.setField(field, box->toPlainText());
-        if (!r.Save_Renal()) {
-            txtControlNum->setText(numberBefore);
-            return false; // told already; the transaction rolls back
-        }
-        t.commit();
-    } catch (const db::DbError &e) {
-        txtControlNum->setText(numberBefore);
-        reportError(e.providerText());
-        return false;
-    }
-    return true;
+        return r.Save_Renal();
+    });
 }
 
 void frmCytology::PrintHistopathRequestForm(int kind)

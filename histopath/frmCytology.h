@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/screen.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -164,6 +165,10 @@ private:
     // The control number taken inside the save's transaction when the
     // request has none yet; throws db::DbError.
     void takeControlNumber(const QString &kind);
+    // One save: the control number when the request has none, then write,
+    // in one transaction; a failure (told) rolls both back and leaves the
+    // control number as it was.
+    bool saveRequest(const QString &kind, const std::function<bool()> &write);
     clsHistopathRequest &request();
     clsRenalBiopsyRequest &renal();
     void reportError(const QString &providerText);

@@ -507,6 +507,62 @@ private slots:
         QCOMPARE(controlAfterCancel, QString());
     }
 
+    // A renal request takes its number in the save's transaction: a failed
+    // save is told once and issues no number.
+    void failedRenalSaveIssuesNoNumber()
+    {
+        const QString last = QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber WHERE Kind = '2'");
+        const qint64 before = m_c->query(last).number(0);
+        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabRenalRequest RENAME TO tbLabRenalAway"));
+        bool stayed = false;
+        QString control, tissue;
+        open(false, [&](frmCytology *s) {
+            choose(s, 2, {0, QStringLiteral("W1001"), {}, {}, {}, {}});
+            typeInto(s->txtRenalTissue, QStringLiteral("KIDNEY, RIGHT"));
+            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+            stayed = s->isVisible();
+            control = s->txtControlNum->text();
+            tissue = s->txtRenalTissue->toPlainText();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabRenalAway RENAME TO tbLabRenalRequest"));
+        QVERIFY(stayed);
+        QCOMPARE(control, QString());
+        QCOMPARE(tissue, QStringLiteral("KIDNEY, RIGHT"));
+        QCOMPARE(m_c->query(last).number(0), before);
+        QCOMPARE(m_session->messages.shown.size(), 2); // the error, then the exit question
+        QVERIFY(m_session->messages.shown.first().text.startsWith(QStringLiteral("Error: ")));
+    }
+
+    // A tab of the renal panel puts the focus into its first box; Enter on
+    // "Previous Cytology" moves on as Tab; the tick enables its date.
+    void keyboard()
+    {
+        QWidget *afterTab = nullptr, *afterEnter = nullptr;
+        bool dateOff = false, dateOn = false;
+        open(false, [&](frmCytology *s) {
+            choose(s, 2, {0, QStringLiteral("W1001"), {}, {}, {}, {}});
+            s->sstbRenal->setCurrentIndex(3);
+            afterTab = s->focusWidget();
+            s->cboFormType->setCurrentIndex(0);
+            dateOff = !s->dtpPreCytology->isEnabled();
+            s->PreCytology->setFocus();
+            QTest::keyClick(s->PreCytology, Qt::Key_Space);
+            dateOn = s->dtpPreCytology->isEnabled();
+            QTest::keyClick(s->PreCytology, Qt::Key_Return);
+            afterEnter = s->focusWidget();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        auto *screen = qobject_cast<frmCytology *>(ui::ScreenRegistry::instance().existing(QStringLiteral("frmCytology")));
+        QVERIFY(screen);
+        QCOMPARE(afterTab, screen->txtUrinalysisResult);
+        QVERIFY(dateOff);
+        QVERIFY(dateOn);
+        QVERIFY(afterEnter == screen->dtpPreCytology || screen->dtpPreCytology->isAncestorOf(afterEnter));
+    }
+
     // A save that fails keeps the screen and what was typed; a new
     // request's number is rolled back with it. A control number typed in
     // edit mode that is another patient's request is refused.
