@@ -38,6 +38,8 @@ using Field = clsRenalBiopsyRequest::Field;
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+// The value of a date picker that shows no date.
+const QDate NoDate(1900, 1, 1);
 
 // A multi-line box of a panel; Tab leaves it, as in every other box.
 QPlainTextEdit *memo(QWidget *parent, const QString &name)
@@ -337,6 +339,11 @@ void frmCytology::buildRenalPanel()
     auto *transplant = new QGroupBox(QStringLiteral("Date of Transplant"), p5);
     auto *tRow = new QVBoxLayout(transplant);
     dtpTransplantDate = datePicker(transplant, QStringLiteral("dtpTransplantDate"));
+    // Most patients had no transplant: the date shows blank until one is
+    // chosen, and a blank date is stored as none.
+    dtpTransplantDate->setMinimumDate(NoDate);
+    dtpTransplantDate->setSpecialValueText(QStringLiteral(" "));
+    dtpTransplantDate->setDate(NoDate);
     tRow->addWidget(dtpTransplantDate);
     g5->addWidget(transplant, 0, 1);
     txtCYALevel = labelledMemo(p5, g5, QStringLiteral("txtCYALevel"), QStringLiteral("CYA Level:"), 1, 1);
@@ -403,6 +410,8 @@ void frmCytology::Form_Load()
     FillPatientTypes();
     FillFormTypes();
     dtpDateOfOperation->setDateTime(QDateTime::currentDateTime());
+    dtpRenalDateOfOperation->setDate(QDate::currentDate());
+    dtpTransplantDate->setDate(NoDate);
     dtpPreCytology->setEnabled(PreCytology->isChecked());
     txtControlNum->setEnabled(m_editMode);
     cboFormType->setFocus();
@@ -767,8 +776,7 @@ void frmCytology::ShowRenalRequest()
     if (operation.isValid())
         dtpRenalDateOfOperation->setDate(operation);
     const QDate transplant = dates::readDate(r.DateOfTransplant());
-    if (transplant.isValid())
-        dtpTransplantDate->setDate(transplant);
+    dtpTransplantDate->setDate(transplant.isValid() ? transplant : NoDate);
 }
 
 void frmCytology::takeControlNumber(const QString &kind)
@@ -837,7 +845,7 @@ bool frmCytology::SaveRenalRequest()
         r.setIdNum(txtIdNum->text());
         r.setHospNum(txtHospNum->text());
         r.setDateOfOperation(dates::stored(dtpRenalDateOfOperation->date()));
-        r.setDateOfTransplant(dates::stored(dtpTransplantDate->date()));
+        r.setDateOfTransplant(dtpTransplantDate->date() == NoDate ? QString() : dates::stored(dtpTransplantDate->date()));
         r.setRenalNum(txtControlNum->text());
         r.setRoomID(txtRoom->text());
         for (const auto &[box, field] : m_renalBoxes)

@@ -270,6 +270,8 @@ private slots:
         QCOMPARE(row.text(QStringLiteral("HospNum")), patient.hospNum);
         QCOMPARE(row.text(firstColumn[kind]), QStringLiteral("LEFT BREAST MASS, 2 CM"));
         QCOMPARE(row.text(lastColumn[kind]), QStringLiteral("  O'BRIEN's question?  ")); // as typed
+        if (kind == 2) // no transplant date chosen: none stored
+            QVERIFY(row.value(QStringLiteral("DateOfTransplant")).isNull());
         if (kind == 0) {
             QCOMPARE(row.number(QStringLiteral("PrevCytology")), 1.0);
             QCOMPARE(row.text(QStringLiteral("PrevCDate")), QStringLiteral("2025-11-14"));
