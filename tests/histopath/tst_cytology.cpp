@@ -515,7 +515,8 @@ private slots:
     {
         const QString last = QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber WHERE Kind = '2'");
         const qint64 before = m_c->query(last).number(0);
-        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabRenalRequest RENAME TO tbLabRenalAway"));
+        FailingInsert failing(*m_c, QStringLiteral("Laboratory..tbLabRenalRequest"), QStringLiteral("RenalTissue"),
+                              QStringLiteral("KIDNEY, RIGHT"), QStringLiteral("disk full"));
         bool stayed = false;
         QString control, tissue;
         open(false, [&](frmCytology *s) {
@@ -528,7 +529,7 @@ private slots:
             m_session->messages.answer(ui::Answer::Yes);
             QTest::mouseClick(s->cmdClose, Qt::LeftButton);
         });
-        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabRenalAway RENAME TO tbLabRenalRequest"));
+        failing.remove();
         QVERIFY(stayed);
         QCOMPARE(control, QString());
         QCOMPARE(tissue, QStringLiteral("KIDNEY, RIGHT"));
@@ -573,7 +574,8 @@ private slots:
         const qint64 lastBefore = m_c->query(QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber "
                                                             "WHERE Kind = '1'"))
                                       .number(0);
-        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabSurgicalRequest RENAME TO tbLabSurgicalAway"));
+        FailingInsert failing(*m_c, QStringLiteral("Laboratory..tbLabSurgicalRequest"), QStringLiteral("SourceOfTissue"),
+                              QStringLiteral("APPENDIX"), QStringLiteral("disk full"));
         bool stayed = false;
         QString tissue, control;
         open(false, [&](frmCytology *s) {
@@ -586,11 +588,12 @@ private slots:
             m_session->messages.answer(ui::Answer::Yes);
             QTest::mouseClick(s->cmdClose, Qt::LeftButton);
         });
-        m_c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabSurgicalAway RENAME TO tbLabSurgicalRequest"));
+        failing.remove();
         QVERIFY(stayed);
         QCOMPARE(tissue, QStringLiteral("APPENDIX"));
         QCOMPARE(control, QString());
-        QVERIFY(m_session->messages.shown.first().text.startsWith(QStringLiteral("Error: ")));
+        QVERIFY2(m_session->messages.shown.first().text.startsWith(QStringLiteral("Error: ")), qPrintable(m_session->messages.shown.first().text));
+        QVERIFY(m_session->messages.shown.first().text.contains(QStringLiteral("disk full")));
         QCOMPARE(m_session->messages.shown.first().icon, ui::Icon::None);
         QCOMPARE(m_c->query(QStringLiteral("SELECT LastNumber FROM Laboratory..tbLabHistopathNumber WHERE Kind = '1'"))
                      .number(0),

@@ -86,7 +86,7 @@ bool checkRequestKey(db::ProcedureContext &ctx, const Kind &kind, const QString 
         ctx.query(QStringLiteral("SELECT IdNum FROM %1 WHERE %2 = ?").arg(kind.table, kind.key), {number});
     if (stored.isEmpty())
         return false;
-    if (stored.text(0).trimmed().toUpper() != idNum.toUpper())
+    if (stored.text(0).trimmed().toUpper() != idNum)
         throw db::DbError(QStringLiteral("Control number %1 is the %2 of another patient.").arg(number, kind.words));
     return true;
 }
@@ -113,7 +113,8 @@ QVariant storedDate(const QVariant &value, const QString &what, bool withTime)
 // it was first requested stays.
 void storeRequest(db::ProcedureContext &ctx, const Kind &kind, const QStringList &columns, QVariantList values)
 {
-    const QString idNum = db::nzText(values.at(0)).trimmed();
+    // Patient numbers are kept in capitals, as the screens show them.
+    const QString idNum = db::nzText(values.at(0)).trimmed().toUpper();
     const QString number = db::nzText(values.at(2)).trimmed();
     values[0] = idNum;
     values[1] = db::nzText(values.at(1)).trimmed();
@@ -224,7 +225,7 @@ db::Recordset searchRequests(db::ProcedureContext &ctx)
                                                     : QStringLiteral("RenalTissue");
     db::Recordset rs = ctx.query(QStringLiteral("SELECT %1 AS \"Control #\", RequestDate AS \"Date Requested\", "
                                                 "%2 AS \"Specimen\", %3 AS \"Room\" FROM %4 "
-                                                "WHERE UPPER(IdNum) = ? ORDER BY RequestDate DESC, %1 DESC")
+                                                "WHERE IdNum = ? ORDER BY RequestDate DESC, %1 DESC")
                                      .arg(kind.key, what, kind.room, kind.table),
                                  {ctx.text(1).trimmed().toUpper()});
     QList<QVariantList> rows = rs.rows();
