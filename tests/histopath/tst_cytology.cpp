@@ -509,6 +509,50 @@ private slots:
         QCOMPARE(controlAfterCancel, QString());
     }
 
+    // A request chosen in the picker that is gone when it is read: the
+    // kind's "not found" message, nothing loaded.
+    void chosenRequestNotFound_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cytology") << 0 << "C9999990" << "Cytology Request Form not found!";
+        QTest::newRow("surgical") << 1 << "S9999990" << "Surgical Request Form not found!";
+        QTest::newRow("renal") << 2 << "R9999990" << "Renal Biopsy Request Form not found!";
+    }
+    void chosenRequestNotFound()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        m_session->screens.emplace();
+        m_session->screens->respond(QStringLiteral("frmCytology"), [this](const ScreenRequest &request) {
+            return m_real.showModal(request.name, request.properties);
+        });
+        m_session->screens->respond(QStringLiteral("frmSearchRequests"), [number](const ScreenRequest &) {
+            histopath::SelectedControlNumber = number;
+            return ui::ScreenResult{true, {}};
+        });
+        QString control;
+        whenShown<frmCytology>([&](frmCytology *s) {
+            choose(s, kind, {0, QStringLiteral("W1001"), {}, {}, {}, {}}); // the demo walk-in has a renal request
+            if (kind != 2)
+                m_c->execute(QStringLiteral("INSERT INTO Laboratory..%1 (ControlNum, IdNum, RequestDate) VALUES "
+                                            "(?, 'W1001', '2026-12-01 08:00:00')")
+                                 .arg(kind == 0 ? QStringLiteral("tbLabCytologyRequest") : QStringLiteral("tbLabSurgicalRequest")),
+                             {QStringLiteral("%1000001").arg(kind == 0 ? 'X' : 'Y')});
+            QTest::keyClick(s->txtControlNum, Qt::Key_Return);
+            control = s->txtControlNum->text();
+            m_session->messages.answer(ui::Answer::Yes);
+            QTest::mouseClick(s->cmdClose, Qt::LeftButton);
+        });
+        ui::screens().showModal(QStringLiteral("frmCytology"), {{QStringLiteral("EditMode"), true}});
+        QCOMPARE(m_session->messages.shown.first().text, message);
+        QCOMPARE(m_session->messages.shown.first().title, QStringLiteral("File Not Found"));
+        QCOMPARE(m_session->messages.shown.first().icon, ui::Icon::Exclamation);
+        QCOMPARE(control, QString());
+    }
+
     // A renal request takes its number in the save's transaction: a failed
     // save is told once and issues no number.
     void failedRenalSaveIssuesNoNumber()
