@@ -62,9 +62,9 @@ enum Column { ColExam, ColResult, ColFlag, ColNormal, ColUnit, ColSIResult, ColS
 
 void setResultLayoutRule(ResultLayoutRule rule) { layoutRule() = std::move(rule); }
 
-ResultLayout resultLayoutOf(const QString &formCode)
+ResultForm resultFormOf(const QString &formCode, const QString &formType, const QString &valueType)
 {
-    return layoutRule() ? layoutRule()(formCode) : ResultLayout::Lines;
+    return layoutRule() ? layoutRule()(formCode, formType, valueType) : ResultForm();
 }
 
 QString resultFlag(const QString &value, const NormalRange &range)
@@ -508,6 +508,7 @@ bool clsResultEntry::showOne(const QString &requestNum)
     ResultEntryDialog::Request request;
     QList<ResultLine> lines;
     QString status;
+    hospital::ResultForm form;
     bool missing = false;
     try {
         ui::Hourglass wait;
@@ -525,6 +526,8 @@ bool clsResultEntry::showOne(const QString &requestNum)
         request.exam = header.text(QStringLiteral("ExamName"));
         request.section = header.text(QStringLiteral("LabSection"));
         request.stat = header.text(QStringLiteral("Rush"));
+        request.formType = header.text(QStringLiteral("FormType"));
+        request.valueType = header.text(QStringLiteral("ValueType"));
         status = state.text(QStringLiteral("Status"));
         request.formCode = state.text(QStringLiteral("FormCode"));
         auto when = [&](const QString &column) { return dates::mdyTime(dates::readDateTime(state.value(column))); };
@@ -542,7 +545,8 @@ bool clsResultEntry::showOne(const QString &requestNum)
         }
         request.remarks = state.text(QStringLiteral("ResultRemarks"));
 
-        const db::Recordset rs = c->call(QStringLiteral("Lab_ResultEntry_GetLines"), {requestNum});
+        form = hospital::resultFormOf(request.formCode, request.formType, request.valueType);
+        const db::Recordset rs = c->call(QStringLiteral("Lab_ResultEntry_GetLines"), {requestNum, form.sheet});
         for (int i = 0; i < rs.recordCount(); ++i) {
             ResultLine l;
             l.lineNo = int(db::nzNumber(rs.valueAt(i, 0)));
@@ -624,7 +628,7 @@ bool clsResultEntry::showOne(const QString &requestNum)
         return false;
     }
 
-    ResultEntryDialog dialog(mode, request, lines, hospital::resultLayoutOf(request.formCode), m_employeeName,
+    ResultEntryDialog dialog(mode, request, lines, form.layout, m_employeeName,
                              QApplication::activeWindow());
     bool saved = false;
     QObject::connect(&dialog, &ResultEntryDialog::saveRequested, &dialog, [&] {

@@ -22,12 +22,21 @@ namespace hospital {
 // or a patient value against a cut-off value.
 enum class ResultLayout { Lines, Grid, TwoColumns, CutOff };
 
-// Which area a format code (as the format table numbers it) takes. The
-// result formats install their rule at start; until then every format is
-// entered in lines.
-using ResultLayoutRule = std::function<ResultLayout(const QString &formCode)>;
+// How an exam's results are entered: the area of its format, and the key of
+// the result sheet its format prints (empty for none), by which the lines of
+// a form sheet (urinalysis, crossmatch ...) are its items.
+struct ResultForm {
+    ResultLayout layout = ResultLayout::Lines;
+    QString sheet;
+};
+
+// The entry of a format code (as the format table numbers it) and the
+// exam's pair of format codes. The result formats install their rule at
+// start; until then every format is entered in lines.
+using ResultLayoutRule =
+    std::function<ResultForm(const QString &formCode, const QString &formType, const QString &valueType)>;
 void setResultLayoutRule(ResultLayoutRule rule);
-ResultLayout resultLayoutOf(const QString &formCode);
+ResultForm resultFormOf(const QString &formCode, const QString &formType, const QString &valueType);
 
 // A result line's normal values for the patient, as entry shows them beside
 // the value and judges the value by them.
@@ -78,7 +87,7 @@ public:
     struct Request {
         QString requestNum; // as the caller gave it
         QString patientName, hospNum, age, sex, exam, section, stat;
-        QString formCode;
+        QString formCode, formType, valueType;
         QString resultBy, resultDate, editedBy, editedDate, verifiedBy, verifiedDate, remarks;
     };
 

@@ -2,6 +2,7 @@
 // each kind of layout and read back with its normal values and its mark, a
 // change keeping the entry's who and when, a verification, and a clerk
 // refused the verification.
+#include "formats/resultsheets.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/dberror.h"
 #include "platform/hospital/resultentry.h"
@@ -11,6 +12,8 @@
 #include "tests/support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -253,6 +256,43 @@ private slots:
         QCOMPARE(statusOf(*m_c, second), QStringLiteral("W"));
         QCOMPARE(statusOf(*m_c, third), QString());
         QCOMPARE(statusOf(*m_c, other), QString());
+    }
+
+    // A form sheet's results are entered item by item, and its sheet prints
+    // each item's value.
+    void theItemsOfAFormSheet()
+    {
+        const QString request = postLine(*m_c, m_patient, QStringLiteral("501")); // routine urinalysis
+        auto entry = component(QStringLiteral("E0104"), false);
+        QStringList items;
+        QVERIFY(run(*entry, request, [&](ResultEntryDialog *d) {
+            for (int row = 0; row < 4; ++row)
+                items << d->grdResults->item(row, 0)->text();
+            typeResult(d->grdResults, 0, QStringLiteral("LIGHT YELLOW"));
+            typeResult(d->grdResults, 2, QStringLiteral("6.0"));
+            QTest::keyClicks(d->txtRemarks, QStringLiteral("MIDSTREAM SPECIMEN"));
+            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+        }));
+        QCOMPARE(items, (QStringList{"Color", "Transparency", "pH", "Specific Gravity"}));
+        const db::Recordset sheet = m_c->call(QStringLiteral("Lab_Report_ResultSheet"),
+                                              {request, QStringLiteral("URINALYSIS"), QString(), QString(), QString()});
+        QCOMPARE(sheet.text(QStringLiteral("Color")), QStringLiteral("LIGHT YELLOW"));
+        QCOMPARE(sheet.text(QStringLiteral("pH")), QStringLiteral("6.0"));
+        QVERIFY(sheet.value(QStringLiteral("Protein")).isNull());
+        QCOMPARE(sheet.text(QStringLiteral("ResultRemarks")), QStringLiteral("MIDSTREAM SPECIMEN"));
+    }
+
+    // The entry names each sheet by the key its report reads its rows by.
+    void everySheetIsNamedAsItsReportReadsIt()
+    {
+        for (const formats::SheetPrintout &p : formats::sheetPrintouts()) {
+            QFile file(QDir(qEnvironmentVariable("LAB_SOURCE_DIR")).filePath(QStringLiteral("reports/") + p.reportFile));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(p.reportFile));
+            const QString key = formats::sheetRowsKey(p.sheet);
+            QVERIFY2(QString::fromUtf8(file.readAll())
+                         .contains(QStringLiteral("Lab_Report_ResultSheet(:RequestNum, '%1'").arg(key)),
+                     qPrintable(p.reportFile + QStringLiteral(" ") + key));
+        }
     }
 
     // Format 4: the two text columns start from the format's texts.

@@ -38,11 +38,12 @@
 //
 // The result of each line is the value entered for it (tbLabResult), with
 // its flag ("H", "L") and its SI value; the two text columns of a line show
-// the texts entered in them, else the format's own. A form sheet prints the
-// result's remarks under ResultRemarks; its other items have no entry of
-// their own yet and print empty (Null). A line without a result has a Null
-// Result.
+// the texts entered in them, else the format's own. The result entry enters
+// a form sheet item by item (line n is the sheet's n-th item); ResultRemarks
+// without an entry of its own prints the result's remarks. A line or item
+// without a result is Null.
 #include "hospitaldb/procedures/common.h"
+#include "hospitaldb/procedures/formats/resultsheets_p.h"
 #include "hospitaldb/procedures/registry.h"
 #include "hospitaldb/procedures/results/results_p.h"
 
@@ -156,6 +157,16 @@ const FormSheet *formSheet(const QString &key)
             return &s;
     return nullptr;
 }
+
+} // namespace
+
+QStringList formSheetItems(const QString &sheet)
+{
+    const FormSheet *form = formSheet(sheet.trimmed().toUpper());
+    return form ? form->items : QStringList();
+}
+
+namespace {
 
 // The list sheets and the parts of the sheets that subreports print. A
 // main sheet lists every line; a part only its own.
@@ -469,11 +480,18 @@ void registerResultSheets(db::ProcedureRegistry &r)
               if (const FormSheet *form = formSheet(sheet)) {
                   columns << form->items;
                   QVariantList row = request.header;
+                  // The items as the result entry numbers them, from 1.
+                  const QMap<int, results::SavedResult> saved =
+                      request.found ? results::savedResults(ctx, request.key) : QMap<int, results::SavedResult>();
+                  int lineNo = 0;
                   for (const QString &item : form->items) {
+                      const QString entered = saved.value(++lineNo).result;
                       if (item == QLatin1String("Amended"))
                           row << (option.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
                                       ? QStringLiteral("AMENDED REPORT")
                                       : QString());
+                      else if (!entered.isEmpty())
+                          row << entered;
                       else if (item == QLatin1String("ResultRemarks") && !request.resultRemarks.isEmpty())
                           row << request.resultRemarks;
                       else

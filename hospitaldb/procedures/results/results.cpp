@@ -2,6 +2,7 @@
 // saves, the verification, and the deletion of a wrong result. Every change
 // is written with who made it and when, and logged in tbLabResultLog.
 #include "hospitaldb/procedures/common.h"
+#include "hospitaldb/procedures/formats/resultsheets_p.h"
 #include "hospitaldb/procedures/registry.h"
 #include "hospitaldb/procedures/results/results_p.h"
 
@@ -96,6 +97,21 @@ QString shownValue(const QString &result, const QString &columnA, const QString 
     return result.isEmpty() ? text : result + QStringLiteral("\n") + text;
 }
 
+// An item of a form sheet as the entry shows it: "SpecificGravity" reads
+// "Specific Gravity".
+QString itemLabel(const QString &item)
+{
+    QString label;
+    // A capital that begins a word ("Gravity", "Ratio"), not one of a short
+    // form ("pH", "CD4").
+    for (int i = 0; i < item.size(); ++i) {
+        if (i > 0 && item.at(i).isUpper() && i + 1 < item.size() && item.at(i + 1).isLower())
+            label += QLatin1Char(' ');
+        label += item.at(i);
+    }
+    return label;
+}
+
 } // namespace
 
 QMap<int, SavedResult> savedResults(db::ProcedureContext &ctx, const QVariant &requestNum)
@@ -139,12 +155,15 @@ void registerResultWriters(db::ProcedureRegistry &r)
                   {numberKey(ctx.text(0).trimmed())});
           });
 
-    // The result lines of a request line: the members of a requested profile
-    // in their order, else the requested exam itself, numbered from 1; each
-    // with its exam's reference fields and what was saved for it.
-    r.add(QStringLiteral("Lab_ResultEntry_GetLines"), {QStringLiteral("RequestNum")}, db::Access::Reads,
-          [](db::ProcedureContext &ctx) {
+    // The result lines of a request line: the items of the form sheet named
+    // (the urinalysis' color, pH ...), else the members of a requested
+    // profile in their order, else the requested exam itself; numbered from
+    // 1, each with its exam's reference fields (none for an item) and what
+    // was saved for it.
+    r.add(QStringLiteral("Lab_ResultEntry_GetLines"), {QStringLiteral("RequestNum"), QStringLiteral("Sheet=''")},
+          db::Access::Reads, [](db::ProcedureContext &ctx) {
               const QVariant request = numberKey(ctx.text(0).trimmed());
+              const QStringList items = formats::formSheetItems(ctx.text(1));
               const QString columns = QStringLiteral(
                   "x.LabExamID, x.LabExam, COALESCE(x.cuUnit, ''), COALESCE(x.siUnit, ''), x.ConversionFactor, "
                   "x.MaleMinValue, x.MaleMaxValue, x.FeMaleMinValue, x.FeMaleMaxValue, "
@@ -158,6 +177,16 @@ void registerResultWriters(db::ProcedureRegistry &r)
                                  "WHERE l.RequestNum = ? ORDER BY d.Counter")
                       .arg(columns),
                   {request});
+              if (!items.isEmpty()) {
+                  const db::Recordset exam = ctx.query(
+                      QStringLiteral("SELECT l.ExamID FROM Laboratory..tbLabMaster l WHERE l.RequestNum = ?"), {request});
+                  QList<QVariantList> rows;
+                  if (!exam.isEmpty())
+                      for (const QString &item : items)
+                          rows << QVariantList{exam.value(0), itemLabel(item), QString(), QString(), 0, 0, 0, 0, 0,
+                                               QString(), QString(), QString(), QString(), QString(), QString()};
+                  exams = db::Recordset(QStringList(exams.fieldNames()), rows);
+              }
               if (exams.isEmpty())
                   exams = ctx.query(QStringLiteral("SELECT %1 FROM Laboratory..tbLabMaster l "
                                                    "JOIN Build_File..tbCoLabExam x ON x.LabExamID = l.ExamID "
