@@ -572,6 +572,7 @@ bool clsResultEntry::showOne(const QString &requestNum)
             l.columnA = rs.textAt(i, 20);
             l.columnB = rs.textAt(i, 21);
             l.saved = db::nzNumber(rs.valueAt(i, 26)) != 0;
+            l.item = rs.textAt(i, 27);
             l.range = readNormalRange(*c, l, request.sex, request.age);
             lines << l;
         }
@@ -667,7 +668,8 @@ bool clsResultEntry::save(db::Connection &c, const hospital::ResultEntryDialog &
         for (const ResultLine &l : lines)
             c.call(QStringLiteral("Lab_ResultEntry_SaveLine"),
                    {requestNum, l.lineNo, l.examId, l.result, l.siResult, l.flag, l.normalValues,
-                    l.range.unit.isEmpty() ? l.cuUnit : l.range.unit, l.columnA, l.columnB, m_employeeCode, editing});
+                    l.range.unit.isEmpty() ? l.cuUnit : l.range.unit, l.columnA, l.columnB, m_employeeCode, editing,
+                    l.item});
         t.commit();
     });
 }

@@ -57,6 +57,7 @@ QString resultFlag(const QString &value, const NormalRange &range);
 struct ResultLine {
     int lineNo = 0;
     QString examId;
+    QString item; // the form sheet's item; empty for a line
     QString exam;
     QString cuUnit;
     QString siUnit;

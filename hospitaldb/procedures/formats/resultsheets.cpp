@@ -39,7 +39,7 @@
 // The result of each line is the value entered for it (tbLabResult), with
 // its flag ("H", "L") and its SI value; the two text columns of a line show
 // the texts entered in them, else the format's own. The result entry enters
-// a form sheet item by item (line n is the sheet's n-th item); ResultRemarks
+// a form sheet item by item (each saved under its item's name); ResultRemarks
 // without an entry of its own prints the result's remarks. A line or item
 // without a result is Null.
 #include "hospitaldb/procedures/common.h"
@@ -52,6 +52,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -480,18 +481,19 @@ void registerResultSheets(db::ProcedureRegistry &r)
               if (const FormSheet *form = formSheet(sheet)) {
                   columns << form->items;
                   QVariantList row = request.header;
-                  // The items as the result entry numbers them, from 1.
-                  const QMap<int, results::SavedResult> saved =
-                      request.found ? results::savedResults(ctx, request.key) : QMap<int, results::SavedResult>();
-                  int lineNo = 0;
+                  // What the result entry saved for each item of the form.
+                  QHash<QString, QString> entered;
+                  if (request.found)
+                      for (const results::SavedResult &r : results::savedResults(ctx, request.key))
+                          if (!r.item.isEmpty())
+                              entered.insert(r.item, r.result);
                   for (const QString &item : form->items) {
-                      const QString entered = saved.value(++lineNo).result;
                       if (item == QLatin1String("Amended"))
                           row << (option.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
                                       ? QStringLiteral("AMENDED REPORT")
                                       : QString());
-                      else if (!entered.isEmpty())
-                          row << entered;
+                      else if (!entered.value(item).isEmpty())
+                          row << entered.value(item);
                       else if (item == QLatin1String("ResultRemarks") && !request.resultRemarks.isEmpty())
                           row << request.resultRemarks;
                       else

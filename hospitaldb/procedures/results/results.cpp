@@ -118,15 +118,15 @@ QMap<int, SavedResult> savedResults(db::ProcedureContext &ctx, const QVariant &r
 {
     QMap<int, SavedResult> saved;
     const db::Recordset rs = ctx.query(
-        QStringLiteral("SELECT LineNo, Result, SIResult, Flag, NormalValues, Unit, ColumnA, ColumnB, EnteredBy, "
+        QStringLiteral("SELECT LineNo, Item, Result, SIResult, Flag, NormalValues, Unit, ColumnA, ColumnB, EnteredBy, "
                        "EnteredDate, COALESCE(EditedBy, ''), EditedDate FROM Laboratory..tbLabResult "
                        "WHERE RequestNum = ? ORDER BY LineNo"),
         {requestNum});
     for (int i = 0; i < rs.recordCount(); ++i)
         saved.insert(int(db::nzNumber(rs.valueAt(i, 0))),
                      {rs.textAt(i, 1), rs.textAt(i, 2), rs.textAt(i, 3), rs.textAt(i, 4), rs.textAt(i, 5),
-                      rs.textAt(i, 6), rs.textAt(i, 7), rs.textAt(i, 8), rs.valueAt(i, 9), rs.textAt(i, 10),
-                      rs.valueAt(i, 11)});
+                      rs.textAt(i, 6), rs.textAt(i, 7), rs.textAt(i, 8), rs.textAt(i, 9), rs.valueAt(i, 10),
+                      rs.textAt(i, 11), rs.valueAt(i, 12)});
     return saved;
 }
 
@@ -182,7 +182,7 @@ void registerResultWriters(db::ProcedureRegistry &r)
                       QStringLiteral("SELECT l.ExamID FROM Laboratory..tbLabMaster l WHERE l.RequestNum = ?"), {request});
                   QList<QVariantList> rows;
                   if (!exam.isEmpty())
-                      for (const QString &item : items)
+                      for (const QString &item : std::as_const(items))
                           rows << QVariantList{exam.value(0), itemLabel(item), QString(), QString(), 0, 0, 0, 0, 0,
                                                QString(), QString(), QString(), QString(), QString(), QString()};
                   exams = db::Recordset(QStringList(exams.fieldNames()), rows);
@@ -202,7 +202,8 @@ void registerResultWriters(db::ProcedureRegistry &r)
                   const auto s = saved.find(i + 1);
                   const SavedResult v = s == saved.end() ? SavedResult() : *s;
                   row << v.result << v.siResult << v.flag << v.normalValues << v.columnA << v.columnB << v.enteredBy
-                      << v.enteredDate << v.editedBy << v.editedDate << (s == saved.end() ? 0 : 1);
+                      << v.enteredDate << v.editedBy << v.editedDate << (s == saved.end() ? 0 : 1)
+                      << items.value(i);
                   rows << row;
               }
               return db::Recordset(
@@ -214,7 +215,8 @@ void registerResultWriters(db::ProcedureRegistry &r)
                    QStringLiteral("Operator"), QStringLiteral("Result"), QStringLiteral("SIResult"),
                    QStringLiteral("Flag"), QStringLiteral("NormalValues"), QStringLiteral("ColumnA"),
                    QStringLiteral("ColumnB"), QStringLiteral("EnteredBy"), QStringLiteral("EnteredDate"),
-                   QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("Saved")},
+                   QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("Saved"),
+                   QStringLiteral("Item")},
                   rows);
           });
 
@@ -278,7 +280,7 @@ void registerResultWriters(db::ProcedureRegistry &r)
           {QStringLiteral("RequestNum"), QStringLiteral("LineNo"), QStringLiteral("ExamID"), QStringLiteral("Result"),
            QStringLiteral("SIResult"), QStringLiteral("Flag"), QStringLiteral("NormalValues"), QStringLiteral("Unit"),
            QStringLiteral("ColumnA"), QStringLiteral("ColumnB"), QStringLiteral("UserID"),
-           QStringLiteral("EditMode='0'")},
+           QStringLiteral("EditMode='0'"), QStringLiteral("Item=''")},
           db::Access::Writes, [](db::ProcedureContext &ctx) {
               const RequestState s = requestNamed(ctx, u"RequestNum");
               const bool editing = ctx.text(u"EditMode").trimmed() == QLatin1String("1");
@@ -295,10 +297,11 @@ void registerResultWriters(db::ProcedureRegistry &r)
               const QMap<int, SavedResult> saved = savedResults(ctx, s.key);
               const auto old = saved.find(lineNo);
               if (old == saved.end()) {
-                  ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbLabResult (RequestNum, LineNo, ExamID, Result, "
-                                             "SIResult, Flag, NormalValues, Unit, ColumnA, ColumnB, EnteredBy, "
-                                             "EnteredDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              QVariantList{s.key, lineNo, numberKey(ctx.text(u"ExamID").trimmed()), result, siResult}
+                  ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbLabResult (RequestNum, LineNo, ExamID, Item, "
+                                             "Result, SIResult, Flag, NormalValues, Unit, ColumnA, ColumnB, EnteredBy, "
+                                             "EnteredDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              QVariantList{s.key, lineNo, numberKey(ctx.text(u"ExamID").trimmed()),
+                                           ctx.text(u"Item").trimmed(), result, siResult}
                                   + judged + QVariantList{columnA, columnB, user, when});
                   // A line added to an entered result is a change of it.
                   if (editing && !shownValue(result, columnA, columnB).isEmpty()) {

@@ -9,6 +9,7 @@ namespace hospitaldb::procs::results {
 
 // A result line as the result entry saved it (tbLabResult).
 struct SavedResult {
+    QString item; // the form sheet's item; empty for a line
     QString result;
     QString siResult;
     QString flag;

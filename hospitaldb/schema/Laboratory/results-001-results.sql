@@ -12,9 +12,10 @@ ALTER TABLE tbLabMaster ADD COLUMN EditedDate TEXT;
 ALTER TABLE tbLabMaster ADD COLUMN StatusBeforeResult TEXT;
 CREATE INDEX ixLabMasterVerified ON tbLabMaster (Status, VerifiedDate, ResultDate);
 
--- One row per result line of a request: the requested exam, or each member
--- of a requested result-entry profile (LineNo from 1, in the profile's
--- order). The reference values shown at entry are kept with the value, so a
+-- One row per result line of a request: the requested exam, each member
+-- of a requested result-entry profile, or each item of the form sheet that
+-- the exam's format prints (Item, "Color" of the urinalysis; empty for a
+-- line), LineNo from 1 in that order. The reference values shown at entry are kept with the value, so a
 -- result reads as it was judged. Flag "H" above, "L" below the normal range,
 -- "" within it or without a range. EnteredBy/EnteredDate stay those of the
 -- first entry; EditedBy/EditedDate are the last change of the value.
@@ -23,6 +24,7 @@ CREATE TABLE tbLabResult (
     RequestNum    INTEGER NOT NULL,
     LineNo        INTEGER NOT NULL,
     ExamID        INTEGER,
+    Item          TEXT NOT NULL DEFAULT '',
     Result        TEXT NOT NULL DEFAULT '',
     SIResult      TEXT NOT NULL DEFAULT '',
     Flag          TEXT NOT NULL DEFAULT '',
