@@ -68,16 +68,18 @@ void postLine(db::Connection &c, ExamRecord &exams, const RequestHeader &h, cons
         m.refNum = slip.number;
         m.quantity = line.quantity;
         m.requestDate = slip.requestDate;
+        m.remarks = line.remarks;
         m.transplant = h.transplant;
         m.dialysis = h.dialysis;
         m.specimenId = line.specimenId;
+        m.nurseRequestNum = line.nurseRequestNum;
         m.readerId = line.readerId;
         m.readerFee = line.readerFee;
         m.doctorName = h.doctorName;
         m.opService = h.opService;
         appendLabMaster(c, m, rules.labMasterArgs);
     }
-    if (!profile || rules.logBookForProfiles) {
+    if (rules.logBook && (!profile || rules.logBookForProfiles)) {
         NurseLogBookRow n;
         n.hospNum = h.hospNum;
         n.idNum = h.idNum;
@@ -109,13 +111,15 @@ void postLine(db::Connection &c, ExamRecord &exams, const RequestHeader &h, cons
     b.doctorId = h.doctorId;
     b.studyId = h.studyId;
     appendBillingCharge(c, b);
-    if (!line.readerId.trimmed().isEmpty()) {
+    if (!line.readerId.trimmed().isEmpty() && (!rules.readerChargeNeedsFee || line.readerFee > Money())) {
         b.revenueId = QStringLiteral("MD");
         b.itemId = line.readerId.trimmed();
         b.quantity = 1;
         b.amount = line.readerFee;
         appendBillingCharge(c, b);
     }
+    if (rules.afterLine)
+        rules.afterLine(c, line, slip);
 }
 
 } // namespace
@@ -232,9 +236,11 @@ void AppendProfileExams(db::Connection &c, const RequestHeader &h, const Request
         m.refNum = slip.number;
         m.quantity = quantity;
         m.requestDate = slip.requestDate;
+        m.remarks = line.remarks;
         m.transplant = h.transplant;
         m.dialysis = h.dialysis;
         m.specimenId = member.fixedSpecimen || rules.memberSpecimenAlwaysOwn ? member.specimenId : line.specimenId;
+        m.nurseRequestNum = line.nurseRequestNum;
         m.profileId = line.examCode;
         m.readerId = line.readerId;
         m.readerFee = line.readerFee;

@@ -2,6 +2,7 @@
 
 #include "hospitaldb/demo/democharges.h"
 #include "hospitaldb/demo/democharging.h"
+#include "hospitaldb/demo/demonursing.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
 #include "hospitaldb/demo/demopatients.h"
@@ -76,6 +77,8 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addLookupPatients(c, QDate::currentDate()); }});
     steps.append({QStringLiteral("charging-001-visits"),
                   [](db::Connection &c) { demo::addChargingVisits(c, QDate::currentDate()); }});
+    steps.append({QStringLiteral("nursing-001-requests"),
+                  [](db::Connection &c) { demo::addNursingRequests(c, QDateTime::currentDateTime()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });
     return steps;
