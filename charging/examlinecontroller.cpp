@@ -51,9 +51,12 @@ ExamLineController::ExamLineController(const Controls &controls, ExamLineProfile
     : QObject(parent), m_c(controls), m_profile(std::move(profile))
 {
     ctlGrid *g = m_c.grid;
-    m_specimens = new SpecimenPick(g, m_c.table, m_c.specimenFrame, m_c.specimenList, col::SpecimenID,
-                                   col::Specimen, this);
-    m_specimens->closed = [this](bool) { specimenListClosed(); };
+    // A screen without a specimen list (the take-up) picks no specimen.
+    if (m_c.specimenList) {
+        m_specimens = new SpecimenPick(g, m_c.table, m_c.specimenFrame, m_c.specimenList, col::SpecimenID,
+                                       col::Specimen, this);
+        m_specimens->closed = [this](bool) { specimenListClosed(); };
+    }
     if (!m_profile.handlesGridEvents)
         return;
     connect(g, &ctlGrid::Event9_CellEntered, this, &ExamLineController::cellEntered);
@@ -95,7 +98,7 @@ void ExamLineController::setUp()
     if (m_c.today)
         m_c.today->setText(greeting);
 
-    if (m_specimens->listShown()) {
+    if (m_specimens && m_specimens->listShown()) {
         m_c.specimenFrame->hide();
         if (m_c.table)
             m_c.table->setEnabled(true);
@@ -272,6 +275,8 @@ void ExamLineController::RepriceLine()
 
 void ExamLineController::PickSpecimen(const QString &examCode, const QString &text)
 {
+    if (!m_specimens)
+        return;
     guarded([&] {
         if (m_specimens->pick(examCode, text) != SpecimenPick::Outcome::ListShown)
             m_c.grid->setCol(col::Specimen);

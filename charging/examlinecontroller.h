@@ -153,7 +153,7 @@ public:
         QMGrid::ctlGrid *grid = nullptr;    // grdInput
         QWidget *table = nullptr;           // fraTable, disabled while the specimen list shows
         QWidget *specimenFrame = nullptr;   // fraSpecimen
-        QTreeWidget *specimenList = nullptr; // lvwSpecimen
+        QTreeWidget *specimenList = nullptr; // lvwSpecimen; none: no specimen pick
         QLabel *total = nullptr;            // lblBatchTotal
         QLabel *today = nullptr;            // lblToday: the greeting of the day
         QLabel *lineCount = nullptr;        // lblTotalRequests: the lines, as Enter on a code counts them
