@@ -34,7 +34,7 @@ constexpr int Code = 1, Exam = 2, Type = 3, SpecimenID = 4, Specimen = 5, Quanti
 
 // How one entry screen runs its exam lines: its grid, its hours, its rate
 // and fee classes, its cursor rules, its totals and the few steps in which
-// it differs from the others. A screen takes outpatientProfile() (or the
+// it differs from the others (docs/exam-lines.md: what each field does). A screen takes outpatientProfile() (or the
 // profile of its own, below) and changes what its description changes.
 struct ExamLineProfile {
     // The grid as the set-up lays it out: its columns, their widths in twips

@@ -24,10 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // patients
-    QStringLiteral("frmPatientInfo"),
-    QStringLiteral("frmWalkInUpdate"),
-    QStringLiteral("frmDischargeNotice"),
     // charging
     QStringLiteral("frmAssessmentEntry"),
     // nursing
@@ -46,13 +42,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // masterfiles
-    QStringLiteral("frmBuildLabProfile"),
-    QStringLiteral("frmBuildSpecimenExam"),
-    QStringLiteral("frmBuildAntibiotic"),
-    // formats
-    QStringLiteral("frmBuildLabForms"),
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()
