@@ -1,4 +1,5 @@
 #include "charging/examlinecontroller.h"
+#include "charging/printrows.h"
 #include "core/session.h"
 #include "nursing/frmCommunication.h"
 #include "nursing/requestform.h"
@@ -510,6 +511,46 @@ private slots:
         QCOMPARE(nursing::RequestFormPatientClass(number), patientClass);
     }
 
+    // Two workstations logged in as one user keep their print rows apart;
+    // printing again leaves only the second set.
+    void printRowsAreKeptPerWorkstationSession()
+    {
+        const QString mine = charging::printRowsKey();
+        QCOMPARE(charging::printRowsKey(), mine);
+        const db::ConnectionPtr own = core::session().LabConnection;
+        const db::ConnectionPtr other = m_db->open();
+        core::session().LabConnection = other;
+        const QString theirs = charging::printRowsKey();
+        core::session().LabConnection = own;
+        QVERIFY(mine != theirs);
+        QVERIFY(mine.startsWith(m_session->user->EmployeeCode() + QLatin1Char('@')));
+        QVERIFY(theirs.startsWith(m_session->user->EmployeeCode() + QLatin1Char('@')));
+
+        const auto line = [](const char *exam, const char *section) {
+            nursing::RequestFormLine l;
+            l.examCode = QString::fromLatin1(exam);
+            l.section = QString::fromLatin1(section);
+            l.priority = QStringLiteral("ROUTINE");
+            l.requestNum = QStringLiteral("NR") + l.examCode;
+            return l;
+        };
+        QCOMPARE(nursing::SaveCommunicationFormRows(db(), mine, {line("101", "1"), line("201", "2")}, Nurse),
+                 QStringLiteral("2"));
+        nursing::SaveCommunicationFormRows(*other, theirs, {line("104", "1")}, Nurse);
+        QCOMPARE(nursing::SaveCommunicationFormRows(db(), mine, {line("102", "1")}, Nurse), QStringLiteral("1"));
+        const auto formOf = [this](const QString &key) {
+            return columnTexts(db().call(QStringLiteral("Lab_Report_RequestForm"), {key}), 0);
+        };
+        QCOMPARE(formOf(mine), QStringList{QStringLiteral("102")});
+        QCOMPARE(formOf(theirs), QStringList{QStringLiteral("104")});
+        QCOMPARE(rowsOf(QStringLiteral("SELECT Code FROM Laboratory..tbLabChargeSlip WHERE UserId = ? ORDER BY LineID"),
+                        {theirs}),
+                 QStringList{QStringLiteral("104")});
+        QCOMPARE(rowsOf(QStringLiteral("SELECT Code FROM Laboratory..tbLabChargeSlip WHERE UserId = ? ORDER BY LineID"),
+                        {mine}),
+                 QStringList{QStringLiteral("102")});
+    }
+
     // Another workstation took one of the requests up after this one listed
     // it: the whole posting is refused and says why.
     void aRequestTakenUpElsewhereIsNeverChargedTwice()
@@ -611,12 +652,12 @@ private slots:
         p.FirstName = QStringLiteral("ROSARIO");
         p.MiddleName = QStringLiteral("LIWANAG");
         m_session->components.patientSearch->patients.insert(p.HospitalNumber, p);
-        file(QStringLiteral("O2900004"), QStringLiteral("100905"),
+        file(QStringLiteral("O2900011"), QStringLiteral("100905"),
              {{QStringLiteral("T6"), QStringLiteral("101"), QStringLiteral("N"), 1, 455}});
         const qint64 before = counter();
         bool disabled = false;
         QString question;
-        open(QStringLiteral("O2900004"), [&](frmCommunication *s) {
+        open(QStringLiteral("O2900011"), [&](frmCommunication *s) {
             QVERIFY(!s->lblPackage->text().isEmpty());
             m_session->messages.answer(ui::Answer::No); // the package
             m_session->messages.answer(ui::Answer::No); // the exit question: stay
