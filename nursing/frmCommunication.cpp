@@ -45,33 +45,6 @@ const QString ExitQuestion = QStringLiteral("Are you sure you want to exit witho
 const QString Delayed = QStringLiteral(">>>");
 const QString TypeList = QStringLiteral("ROUTINE\r\nSTAT\r\n");
 
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-QLabel *valueBox(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    l->setBackgroundRole(QPalette::Base);
-    l->setIndent(3);
-    return l;
-}
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
 bool allDigits(const QString &text)
 {
     const QString t = text.trimmed();
@@ -145,82 +118,65 @@ frmCommunication::frmCommunication(QWidget *parent) : ui::Screen(parent, ui::Win
     setWindowTitle(Title);
     setFixedSize(ui::twipsSize(12000, 8100));
 
-    auto *header = named(new QLabel(Title, this), QStringLiteral("lblHeader_0"), twipsRect(240, 90, 7000, 500));
-    QFont big = header->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    header->setFont(big);
-    QPalette navy = header->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(navy);
-    lblHeader = {header};
-    lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(7300, 200, 4500, 300));
-    QFont italic = lblToday->font();
-    italic.setItalic(true);
-    italic.setBold(true);
-    lblToday->setFont(italic);
+    lblHeader = {core::TitleLabel(this, Title, twipsRect(240, 90, 7000, 500))};
+    lblToday = core::GreetingLabel(this, twipsRect(7300, 200, 4500, 300));
     lblToday->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    caption(this, QStringLiteral("Admission No."), twipsRect(240, 760, 1300, 285));
-    txtRequestEntry[0] = named(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 720, 1800, 330));
-    caption(this, QStringLiteral("Hospital No."), twipsRect(3600, 760, 1150, 285));
-    lblRequestEntry[0] = valueBox(this, QStringLiteral("lblRequestEntry_0"), twipsRect(4760, 720, 1600, 330));
-    caption(this, QStringLiteral("Acnt. #"), twipsRect(6600, 760, 800, 285));
-    lblRequestEntry[6] = valueBox(this, QStringLiteral("lblRequestEntry_6"), twipsRect(7400, 720, 1800, 330));
-    caption(this, QStringLiteral("Status"), twipsRect(9400, 760, 700, 285));
-    lblRequestEntry[3] = valueBox(this, QStringLiteral("lblRequestEntry_3"), twipsRect(10100, 720, 1660, 330));
+    core::CaptionLabel(this, QStringLiteral("Admission No."), twipsRect(240, 760, 1300, 285));
+    txtRequestEntry[0] = core::Placed(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 720, 1800, 330));
+    core::CaptionLabel(this, QStringLiteral("Hospital No."), twipsRect(3600, 760, 1150, 285));
+    lblRequestEntry[0] = core::ValueBox(this, QStringLiteral("lblRequestEntry_0"), twipsRect(4760, 720, 1600, 330));
+    core::CaptionLabel(this, QStringLiteral("Acnt. #"), twipsRect(6600, 760, 800, 285));
+    lblRequestEntry[6] = core::ValueBox(this, QStringLiteral("lblRequestEntry_6"), twipsRect(7400, 720, 1800, 330));
+    core::CaptionLabel(this, QStringLiteral("Status"), twipsRect(9400, 760, 700, 285));
+    lblRequestEntry[3] = core::ValueBox(this, QStringLiteral("lblRequestEntry_3"), twipsRect(10100, 720, 1660, 330));
 
-    caption(this, QStringLiteral("Name"), twipsRect(240, 1180, 1300, 285));
-    lblRequestEntry[5] = valueBox(this, QStringLiteral("lblRequestEntry_5"), twipsRect(1560, 1140, 4800, 330));
-    caption(this, QStringLiteral("Sex"), twipsRect(6600, 1180, 500, 285));
-    lblRequestEntry[1] = valueBox(this, QStringLiteral("lblRequestEntry_1"), twipsRect(7400, 1140, 700, 330));
-    caption(this, QStringLiteral("Age"), twipsRect(9400, 1180, 500, 285));
-    lblRequestEntry[2] = valueBox(this, QStringLiteral("lblRequestEntry_2"), twipsRect(10100, 1140, 1660, 330));
+    core::CaptionLabel(this, QStringLiteral("Name"), twipsRect(240, 1180, 1300, 285));
+    lblRequestEntry[5] = core::ValueBox(this, QStringLiteral("lblRequestEntry_5"), twipsRect(1560, 1140, 4800, 330));
+    core::CaptionLabel(this, QStringLiteral("Sex"), twipsRect(6600, 1180, 500, 285));
+    lblRequestEntry[1] = core::ValueBox(this, QStringLiteral("lblRequestEntry_1"), twipsRect(7400, 1140, 700, 330));
+    core::CaptionLabel(this, QStringLiteral("Age"), twipsRect(9400, 1180, 500, 285));
+    lblRequestEntry[2] = core::ValueBox(this, QStringLiteral("lblRequestEntry_2"), twipsRect(10100, 1140, 1660, 330));
 
-    caption(this, QStringLiteral("Room"), twipsRect(240, 1600, 1300, 285));
-    lblRequestEntry[4] = valueBox(this, QStringLiteral("lblRequestEntry_4"), twipsRect(1560, 1560, 1800, 330));
-    caption(this, QStringLiteral("Class"), twipsRect(3600, 1600, 1150, 285));
-    lblRequestEntry[8] = valueBox(this, QStringLiteral("lblRequestEntry_8"), twipsRect(4760, 1560, 4440, 330));
-    lblRequestEntry[7] = named(new QLabel(this), QStringLiteral("lblRequestEntry_7"), twipsRect(9400, 1560, 100, 100));
+    core::CaptionLabel(this, QStringLiteral("Room"), twipsRect(240, 1600, 1300, 285));
+    lblRequestEntry[4] = core::ValueBox(this, QStringLiteral("lblRequestEntry_4"), twipsRect(1560, 1560, 1800, 330));
+    core::CaptionLabel(this, QStringLiteral("Class"), twipsRect(3600, 1600, 1150, 285));
+    lblRequestEntry[8] = core::ValueBox(this, QStringLiteral("lblRequestEntry_8"), twipsRect(4760, 1560, 4440, 330));
+    lblRequestEntry[7] = core::Placed(new QLabel(this), QStringLiteral("lblRequestEntry_7"), twipsRect(9400, 1560, 100, 100));
     lblRequestEntry[7]->hide();
 
-    caption(this, QStringLiteral("Doctor"), twipsRect(240, 2020, 1300, 285));
-    txtRequestEntry[1] = named(new QLineEdit(this), QStringLiteral("txtRequestEntry_1"), twipsRect(1560, 1980, 4800, 330));
-    lblPackage = named(new QLabel(this), QStringLiteral("lblPackage"), twipsRect(6600, 2020, 5160, 285));
-    QPalette red = lblPackage->palette();
-    red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
-    lblPackage->setPalette(red);
+    core::CaptionLabel(this, QStringLiteral("Doctor"), twipsRect(240, 2020, 1300, 285));
+    txtRequestEntry[1] = core::Placed(new QLineEdit(this), QStringLiteral("txtRequestEntry_1"), twipsRect(1560, 1980, 4800, 330));
+    lblPackage = core::PackageLabel(this, twipsRect(6600, 2020, 5160, 285));
     QFont bold = lblPackage->font();
-    bold.setBold(true);
-    lblPackage->setFont(bold);
     for (QLineEdit *box : txtRequestEntry)
         box->setEnabled(false);
 
-    fraTable = named(new QGroupBox(QStringLiteral("E&xamination Table"), this), QStringLiteral("fraTable"),
+    fraTable = core::Placed(new QGroupBox(QStringLiteral("E&xamination Table"), this), QStringLiteral("fraTable"),
                      twipsRect(120, 2420, 11760, 4500));
-    grdInput = named(new ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11520, 3800));
+    grdInput = core::Placed(new ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11520, 3800));
     // F3 revokes the request of a line here; the grid never deletes one.
-    caption(fraTable, QStringLiteral("F2 - Delay Line     F3 - Revoke Request"), twipsRect(150, 4160, 5000, 255));
+    core::CaptionLabel(fraTable, QStringLiteral("F2 - Delay Line     F3 - Revoke Request"), twipsRect(150, 4160, 5000, 255));
     fraTable->installEventFilter(this);
 
-    caption(this, QStringLiteral("Total Charges"), twipsRect(7600, 7040, 1400, 285));
-    lblBatchTotal = valueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(9000, 7000, 2760, 360));
+    core::CaptionLabel(this, QStringLiteral("Total Charges"), twipsRect(7600, 7040, 1400, 285));
+    lblBatchTotal = core::ValueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(9000, 7000, 2760, 360));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblBatchTotal->setFont(bold);
 
-    cmdRevoke = named(new QPushButton(QStringLiteral("&Revoke"), this), QStringLiteral("cmdRevoke"),
+    cmdRevoke = core::Placed(new QPushButton(QStringLiteral("&Revoke"), this), QStringLiteral("cmdRevoke"),
                       twipsRect(240, 7520, 1500, 420));
-    cmdDelay = named(new QPushButton(QStringLiteral("&Delay"), this), QStringLiteral("cmdDelay"),
+    cmdDelay = core::Placed(new QPushButton(QStringLiteral("&Delay"), this), QStringLiteral("cmdDelay"),
                      twipsRect(1860, 7520, 1500, 420));
-    cmdPrint = named(new QPushButton(QStringLiteral("Save && &Print"), this), QStringLiteral("cmdPrint"),
+    cmdPrint = core::Placed(new QPushButton(QStringLiteral("Save && &Print"), this), QStringLiteral("cmdPrint"),
                      twipsRect(8640, 7520, 1500, 420));
-    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
+    cmdExit = core::Placed(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
                     twipsRect(10260, 7520, 1500, 420));
 
     // Carried for the posting and the form; never shown, never changed.
-    cboDialysis = named(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(6600, 1560, 1800, 330));
+    cboDialysis = core::Placed(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(6600, 1560, 1800, 330));
     cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboTransplant = named(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(8500, 1560, 1800, 330));
+    cboTransplant = core::Placed(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(8500, 1560, 1800, 330));
     cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
     for (QComboBox *b : {cboDialysis, cboTransplant}) {
         b->setEnabled(false);

@@ -41,17 +41,7 @@ frmPendingList::frmPendingList(QWidget *parent) : ui::Screen(parent, ui::WindowK
     setWindowTitle(Title);
     setFixedSize(ui::twipsSize(12000, 7200));
 
-    auto *header = new QLabel(Title, this);
-    header->setObjectName(QStringLiteral("lblHeader_0"));
-    header->setGeometry(twipsRect(240, 120, 7000, 500));
-    QFont big = header->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    header->setFont(big);
-    QPalette navy = header->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(navy);
-    lblHeader = {header};
+    lblHeader = {core::TitleLabel(this, Title, twipsRect(240, 120, 7000, 500))};
 
     fraSearch = new QGroupBox(QStringLiteral("&Search Patient"), this);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));

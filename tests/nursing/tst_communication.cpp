@@ -185,10 +185,8 @@ class tst_Communication : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        // No print may reach a printer of the machine that runs the tests.
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
         const db::ConnectionPtr c = m_db->open();
         const db::Recordset a = c->query(QStringLiteral(
@@ -205,10 +203,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
-                           qEnvironmentVariable("LAB_SOURCE_DIR") + QStringLiteral("/reports"));
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
-                           m_printouts->path());
+        reportfixture::printIntoFolder(m_printouts->path());
         natureOf(QStringLiteral("101"), QString());
     }
     void cleanup()
