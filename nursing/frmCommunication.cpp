@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace nursing {
@@ -238,6 +239,9 @@ void frmCommunication::showEvent(QShowEvent *event)
 {
     ui::Screen::showEvent(event);
     m_dirty = true;
+    // Laid out before it showed, the grid starts at its first column, the
+    // delay marks in sight.
+    grdInput->horizontalScrollBar()->setValue(0);
     grdInput->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #include "charging/examlinecontroller.h"
 #include "charging/printrows.h"
+#include "core/reportengine.h"
 #include "core/session.h"
 #include "nursing/frmCommunication.h"
 #include "nursing/requestform.h"
@@ -458,7 +459,7 @@ private slots:
                  (QStringList{"LB 105 520", "MD 1001 325"}));
         const QString form = printedText();
         for (const QString &seen : {QStringLiteral("REGULAR-PATIENT"), QStringLiteral("Patient: DELA PAZ, MA. LOURDES GUEVARRA"),
-                                    QStringLiteral("Adm./Visit No.: O2900001"), QStringLiteral("Room: OPD")})
+                                    QStringLiteral("Adm./Visit No.: O2900001"), QStringLiteral("Room: OPD Class: OPD")})
             QVERIFY2(form.contains(seen), qPrintable(seen + QStringLiteral(" not in: ") + form));
     }
 
@@ -487,6 +488,11 @@ private slots:
         QCOMPARE(v.at(15).toString(), QStringLiteral("REGULAR-PATIENT"));
         QVERIFY(v.at(16).toString().startsWith(m_session->user->EmployeeCode() + QLatin1Char('@')));
         QCOMPARE(v.at(17).toString(), QStringLiteral("2"));
+        // Nothing on the form is cut short or runs into its neighbour.
+        core::PrepareReport(core::ReportPath(QStringLiteral("LabRequestForm.RPT")), QStringLiteral("LABORATORY"), v);
+        QVERIFY(core::CurrentReport());
+        QCOMPARE(reportfixture::crowdedTexts(*reports::layoutDocument(*core::CurrentReport())), QStringList());
+        core::ReleaseCurrentReport();
     }
 
     void thePatientClassOfTheForm_data()
