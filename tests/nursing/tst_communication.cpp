@@ -209,7 +209,6 @@ private slots:
     }
     void cleanup()
     {
-        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS Billing.trFailingCharge"));
         db::setServerClockOverride(QDateTime());
         m_session.reset();
     }
@@ -408,24 +407,23 @@ private slots:
         QCOMPARE(counter(), before + 1);
         // The profile's members at their class-E fee, quantity 1, under the
         // profile's request; the smear with its reader and class-C fee.
-        QCOMPARE(rowsOf(QStringLiteral("SELECT ExamID || ' ' || Amount || ' ' || Stat || ' ' || Quantity || ' ' || "
-                                       "COALESCE(ProfileID, '-') || ' ' || COALESCE(NurseRequestNum, '-') || ' ' || "
-                                       "COALESCE(ReaderID, '-') || ' ' || ReaderFee || ' ' || Remarks "
-                                       "FROM Laboratory..tbLabMaster WHERE RefNum = ? ORDER BY RequestNum"),
-                        {slip}),
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT ExamID, Amount, Stat, Quantity, ProfileID, NurseRequestNum, "
+                                               "ReaderID, ReaderFee, Remarks FROM Laboratory..tbLabMaster "
+                                               "WHERE RefNum = ? ORDER BY RequestNum"),
+                          {slip}),
                  (QStringList{"207 0 N 1 901 T1 - 0 FASTING", "208 0 N 1 901 T1 - 0 FASTING",
                               "209 0 N 1 901 T1 - 0 FASTING", "210 0 N 1 901 T1 - 0 FASTING",
                               "105 440 Y 1 - T2 1001 275 ", "104 330 N 2 - T3 - 0 "}));
-        QCOMPARE(rowsOf(QStringLiteral("SELECT RevenueID || ' ' || ItemID || ' ' || Quantity || ' ' || Amount "
-                                       "FROM Billing..tbBillingCharge WHERE RefNum = ? ORDER BY ChargeID"),
-                        {slip}),
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT RevenueID, ItemID, Quantity, Amount FROM Billing..tbBillingCharge "
+                                               "WHERE RefNum = ? ORDER BY ChargeID"),
+                          {slip}),
                  (QStringList{"LB 901 1 935", "LB 105 1 440", "MD 1001 1 275", "LB 104 2 330"}));
         QCOMPARE(db().query(QStringLiteral("SELECT COUNT(*) FROM Station..tbNurseLogBook WHERE RefNum = ?"), {slip})
                      .number(0),
                  0.0);
-        QCOMPARE(rowsOf(QStringLiteral("SELECT RequestNum || ' ' || Status || ' ' || COALESCE(ChargeSlip, '-') "
-                                       "FROM Laboratory..tbLabNurseRequest WHERE IdNum = ? ORDER BY RequestNum"),
-                        {m_admission}),
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT RequestNum, Status, ChargeSlip FROM Laboratory..tbLabNurseRequest "
+                                               "WHERE IdNum = ? ORDER BY RequestNum"),
+                          {m_admission}),
                  (QStringList{"T1 D " + slip, "T2 D " + slip, "T3 D " + slip, "T4 X -"}));
 
         // The request form, straight to the printer, of the posted lines.
@@ -452,10 +450,9 @@ private slots:
             QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
         });
         // The reader's fee of the visit's own class A.
-        QCOMPARE(rowsOf(QStringLiteral("SELECT RevenueID || ' ' || ItemID || ' ' || Amount FROM Billing..tbBillingCharge "
-                                       "WHERE IdNum = 'O2900001' AND RefNum = (SELECT ChargeSlip FROM "
-                                       "Laboratory..tbLabNurseRequest WHERE RequestNum = 'T5') ORDER BY ChargeID"),
-                        {}),
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT RevenueID, ItemID, Amount FROM Billing..tbBillingCharge "
+                                               "WHERE IdNum = 'O2900001' AND RefNum = (SELECT ChargeSlip FROM "
+                                               "Laboratory..tbLabNurseRequest WHERE RequestNum = 'T5') ORDER BY ChargeID")),
                  (QStringList{"LB 105 520", "MD 1001 325"}));
         const QString form = printedText();
         for (const QString &seen : {QStringLiteral("REGULAR-PATIENT"), QStringLiteral("Patient: DELA PAZ, MA. LOURDES GUEVARRA"),
@@ -599,8 +596,8 @@ private slots:
         file(m_admission, m_hospNum,
              {{QStringLiteral("T1"), QStringLiteral("101"), QStringLiteral("N"), 1, 385},
               {QStringLiteral("T2"), QStringLiteral("104"), QStringLiteral("N"), 1, 165}});
-        db().execute(QStringLiteral("CREATE TRIGGER Billing.trFailingCharge BEFORE INSERT ON tbBillingCharge "
-                                    "WHEN NEW.ItemID = '104' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(db(), QStringLiteral("Billing..tbBillingCharge"), QStringLiteral("ItemID"),
+                              QStringLiteral("104"), QStringLiteral("the disk is full"));
         const qint64 before = counter();
         open(m_admission, [&](frmCommunication *s) {
             QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
