@@ -549,6 +549,25 @@ private slots:
                  QStringList{QStringLiteral("102")});
     }
 
+    // An admission the patient search cannot open leaves the header empty;
+    // the requests load, but nothing is charged without a patient.
+    void aPatientNotFoundIsNeverCharged()
+    {
+        file(m_admission, m_hospNum, {{QStringLiteral("T1"), QStringLiteral("101"), QStringLiteral("N"), 1, 385}});
+        const qint64 before = counter();
+        QString refusal;
+        open(m_admission, [&](frmCommunication *s) {
+            QVERIFY(s->txtRequestEntry[0]->text().isEmpty());
+            QCOMPARE(cell(s, 1, tcol::Code), QStringLiteral("101"));
+            m_session->messages.answer(ui::Answer::Yes); // the exit question
+            QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
+            refusal = m_session->messages.shown.value(0).text;
+        });
+        QVERIFY2(refusal.contains(QStringLiteral("was not found: nothing can be charged")), qPrintable(refusal));
+        QCOMPARE(counter(), before);
+        QCOMPARE(status(QStringLiteral("T1")), QStringLiteral("X"));
+    }
+
     // Another workstation took one of the requests up after this one listed
     // it: the whole posting is refused and says why.
     void aRequestTakenUpElsewhereIsNeverChargedTwice()

@@ -176,7 +176,19 @@ private slots:
             s->grdPendingList->setRow(0);
             s->grdPendingList->setCol(2);
             QVERIFY(s->grdPendingList->CellFontBold());
+            s->grdPendingList->setRow(1);
             QVERIFY(m_session->messages.shown.isEmpty());
+            // Back from a take-up, the whole list again.
+            whenModal([&](QWidget *w) {
+                auto *c = qobject_cast<frmCommunication *>(w);
+                QVERIFY(c);
+                m_session->messages.answer(ui::Answer::Yes);
+                QTest::mouseClick(c->cmdExit, Qt::LeftButton);
+            }, 20000);
+            QTest::mouseClick(s->cmdPending[0], Qt::LeftButton);
+            QTRY_COMPARE(s->grdPendingList->Rows(), all);
+            QCOMPARE(s->grdPendingList->ColWidth(1), 0);
+            m_session->messages.clear();
             // The close box asks nothing.
             clickCloseBox(s);
             QVERIFY(!s->isVisible());
