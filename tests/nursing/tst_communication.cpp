@@ -131,18 +131,20 @@ class tst_Communication : public QObject {
         a.Patient.CivilStatus = {QStringLiteral("2"), QStringLiteral("Married")};
         m_session->components.patientSearch->admissions.insert(m_admission, a);
     }
-    void outpatientKnown()
+    // A patient of the patient master, as the search loads him by number.
+    void patientKnown(const char *hospNum, const char *last, const char *first, const char *middle)
     {
         hospital::PatientRecord p;
-        p.HospitalNumber = QStringLiteral("100901");
-        p.LastName = QStringLiteral("DELA PAZ");
-        p.FirstName = QStringLiteral("MA. LOURDES");
-        p.MiddleName = QStringLiteral("GUEVARRA");
+        p.HospitalNumber = QString::fromLatin1(hospNum);
+        p.LastName = QString::fromLatin1(last);
+        p.FirstName = QString::fromLatin1(first);
+        p.MiddleName = QString::fromLatin1(middle);
         p.Sex = QStringLiteral("F");
         p.BirthDate = QStringLiteral("02/03/1990");
         p.CivilStatus = {QStringLiteral("1"), QStringLiteral("Single")};
         m_session->components.patientSearch->patients.insert(p.HospitalNumber, p);
     }
+    void outpatientKnown() { patientKnown("100901", "DELA PAZ", "MA. LOURDES", "GUEVARRA"); }
 
     // The screen as the pending list opens it, worked while it shows.
     void open(const QString &idNum, const std::function<void(frmCommunication *)> &work)
@@ -663,12 +665,7 @@ private slots:
     // stays finds Save & Print disabled.
     void aDeclinedPackagePostsNothing()
     {
-        hospital::PatientRecord p;
-        p.HospitalNumber = QStringLiteral("100905");
-        p.LastName = QStringLiteral("MAGSAYSAY");
-        p.FirstName = QStringLiteral("ROSARIO");
-        p.MiddleName = QStringLiteral("LIWANAG");
-        m_session->components.patientSearch->patients.insert(p.HospitalNumber, p);
+        patientKnown("100905", "MAGSAYSAY", "ROSARIO", "LIWANAG");
         file(QStringLiteral("O2900011"), QStringLiteral("100905"),
              {{QStringLiteral("T6"), QStringLiteral("101"), QStringLiteral("N"), 1, 455}});
         const qint64 before = counter();
