@@ -264,11 +264,13 @@ void ExamLineController::specimenListClosed()
 {
     ctlGrid *g = m_c.grid;
     const int row = g->Row();
+    // A screen that starts the quantity again at 1 prices the line by it, so
+    // that the amount posted is the quantity times the price.
+    if (m_profile.specimenListResetsQuantity)
+        g->Set_CellText(row, col::Quantity, QStringLiteral("1"));
     const Money price = lines::cellMoney(g->Get_CellText(row, col::Price)).value_or(Money());
     const double quantity = lines::cellNumber(g->Get_CellText(row, col::Quantity)).value_or(0);
     g->Set_CellText(row, col::Amount, lines::hashes(Money::fromDouble(price.toDouble() * quantity)));
-    if (m_profile.specimenListResetsQuantity)
-        g->Set_CellText(row, col::Quantity, QStringLiteral("1"));
     g->setCol(col::Quantity);
 }
 

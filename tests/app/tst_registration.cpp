@@ -28,8 +28,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientInfo"),
     QStringLiteral("frmWalkInUpdate"),
     QStringLiteral("frmDischargeNotice"),
-    // charging
-    QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
     QStringLiteral("frmPendingList"),
