@@ -61,6 +61,24 @@ const char *const kAssessment =
     "DoctorID, Reference, Discount, SpecimenID, Stat, Transplant, Dialysis, HospNum, AssessmentNum, IdNum, RevenueID, "
     "DoctorName, ReaderID, ReaderFee, OpService) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char *const kReadSlip = "SELECT ChargeSlip FROM Laboratory.tbLabSlip";
+// The exam record that the posting reads per line, as the exam loader asks
+// for it.
+const char *const kExamRecord =
+    "SELECT e.LabExamID AS ExamID, e.LabExam AS Exam, e.RateA, e.RateB, e.RateC, e.RateD, e.RateE, "
+    "e.Status, e.Classification, e.ProfFeeA, e.ProfFeeB, e.ProfFeeC, e.ProfFeeD, e.ProfFeeE, "
+    "e.WithPF, e.OpenProfFee, e.OpenQuantity, e.FixRate, e.IsProcedure, e.ProfID1, e.ShortName, "
+    "e.DivisionCode, d.Division, e.ProcedureType, e.SectionID, s.LabSection AS Section, "
+    "e.AutoMarkUp, e.Form, e.LabGrp, e.Common, e.Confidential, e.MedicareType, e.ISOCode, "
+    "e.HolidayMarkup, e.SupplementalExamID, x.LabExam AS SupplementalExam, e.ConversionFactor, "
+    "e.cuUnit, e.siUnit, e.DescriptiveMaxValue, e.DescriptiveMinValue, e.AdditionalDescription, "
+    "e.MaleMinValue, e.MaleMaxValue, e.FeMaleMinValue, e.FeMaleMaxValue, e.PromptData, "
+    "e.PromptData2, e.Remarks, e.FormType, e.ValueType, e.ResultName, e.WithReagent, "
+    "e.MarkupPercentage, e.DefaultValue, e.Operator, e.MaxQty, e.Detail "
+    "FROM Build_File.tbCoLabExam e "
+    "LEFT JOIN Build_File.tbCoLabSection s ON s.LabSectionID = e.SectionID "
+    "LEFT JOIN Build_File.tbCoLabDivision d ON d.DivisionCode = e.DivisionCode "
+    "LEFT JOIN Build_File.tbCoLabExam x ON x.LabExamID = e.SupplementalExamID "
+    "WHERE e.LabExamID = ?";
 const char *const kWriteSlip = "UPDATE Laboratory.tbLabSlip SET ChargeSlip = ?";
 const char *const kReadAssessment = "SELECT AssessmentNum FROM Billing.tbAssessmentNum";
 const char *const kWriteAssessment = "UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?";
@@ -351,13 +369,14 @@ void postThroughSaveRequests(db::Connection &c, const Slip &s)
 }
 
 // (e) The same rows raw, QtSql prepared once: the counter in a write
-// transaction of its own, then the rows in another.
+// transaction of its own, then the rows in another; with examReads, each
+// line's exam record read first, every column of it, as the posting must.
 class QtSqlRequestPosting {
 public:
-    explicit QtSqlRequestPosting(const QSqlDatabase &db)
+    QtSqlRequestPosting(const QSqlDatabase &db, bool examReads) : m_examReads(examReads)
     {
         for (const char *sql : {kLabMaster, kLogBook, kCharge, kReadSlip, kWriteSlip, "BEGIN IMMEDIATE", "COMMIT",
-                                "ROLLBACK"}) {
+                                "ROLLBACK", kExamRecord}) {
             m_q.emplace_back(db);
             m_q.back().setForwardOnly(true);
             if (!m_q.back().prepare(QString::fromLatin1(sql)))
@@ -376,6 +395,19 @@ public:
         run(Begin);
         try {
             for (RequestRows &r : rows) {
+                if (m_examReads) {
+                    QSqlQuery &q = m_q[ExamRecord];
+                    run(ExamRecord, {r.labMaster.at(2).toLongLong()});
+                    if (!q.next())
+                        throw std::runtime_error("exam record missing");
+                    if (m_examColumns < 0)
+                        m_examColumns = q.record().count();
+                    QVariantList record;
+                    record.reserve(m_examColumns);
+                    for (int c = 0; c < m_examColumns; ++c)
+                        record << q.value(c);
+                    q.finish();
+                }
                 r.labMaster[kLabMasterRef] = slip;
                 r.logBook[kLogBookRef] = slip;
                 r.charge[kChargeRef] = slip;
@@ -391,7 +423,7 @@ public:
     }
 
 private:
-    enum { LabMaster, LogBook, Charge, ReadSlip, WriteSlip, Begin, Commit, Rollback };
+    enum { LabMaster, LogBook, Charge, ReadSlip, WriteSlip, Begin, Commit, Rollback, ExamRecord };
     void run(int statement, const QVariantList &values = {})
     {
         QSqlQuery &q = m_q[statement];
@@ -401,6 +433,8 @@ private:
             throw std::runtime_error(q.lastError().text().toStdString());
     }
     std::vector<QSqlQuery> m_q;
+    bool m_examReads;
+    int m_examColumns = -1;
 };
 
 // A hospital of its own with the slip to post: an in-patient and 20 exams.
@@ -531,11 +565,11 @@ void BM_SaveRequests(benchmark::State &state, bool sync)
         postThroughSaveRequests(*h.c, h.slip);
 }
 
-void BM_RequestRowsRaw(benchmark::State &state, bool sync)
+void BM_RequestRowsRaw(benchmark::State &state, bool sync, bool examReads)
 {
     Hospital &h = hospitalDb();
     setSync(sync, h.c.get(), nullptr);
-    QtSqlRequestPosting posting(h.c->handle());
+    QtSqlRequestPosting posting(h.c->handle(), examReads);
     QList<RequestRows> rows = h.requestRows();
     for (auto _ : state)
         posting.post(rows);
@@ -645,7 +679,9 @@ int main(int argc, char **argv)
         timed(benchmark::RegisterBenchmark(("Slip/sqlite-c" + mode).c_str(), BM_Sqlite, sync));
         timed(benchmark::RegisterBenchmark(("OutpatientSlip/SaveRequests" + mode).c_str(), BM_SaveRequests, sync));
         timed(benchmark::RegisterBenchmark(("OutpatientSlip/raw-qtsql-prepared-once" + mode).c_str(), BM_RequestRowsRaw,
-                                           sync));
+                                           sync, false));
+        timed(benchmark::RegisterBenchmark(("OutpatientSlip/raw-qtsql-with-exam-reads" + mode).c_str(),
+                                           BM_RequestRowsRaw, sync, true));
     }
     hospitalDb();
     sqlitePosting();
@@ -668,6 +704,8 @@ int main(int argc, char **argv)
                          "OutpatientSlip/SaveRequests/no-sync", "OutpatientSlip/raw-qtsql-prepared-once/no-sync", 1.3);
     reporter.ratio("SaveRequests / raw inserts of the same rows, sync as the application runs",
                    "OutpatientSlip/SaveRequests/sync", "OutpatientSlip/raw-qtsql-prepared-once/sync");
+    reporter.ratio("SaveRequests / the same exam reads and inserts raw, sync off",
+                   "OutpatientSlip/SaveRequests/no-sync", "OutpatientSlip/raw-qtsql-with-exam-reads/no-sync");
     hospitalDb().c.reset();
     benchmark::Shutdown();
     return ok ? 0 : 1;

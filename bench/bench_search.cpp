@@ -339,7 +339,8 @@ void BM_AdmissionListTenthPage(benchmark::State &state)
 }
 
 // The name search over the out-patient visits, as the charge-slip number
-// search runs it: every visit of the patients whose surname begins so.
+// search runs it: the first page of the visits of the patients whose
+// surname begins so (the rest is read as the list is scrolled).
 void BM_VisitsByName(benchmark::State &state)
 {
     db::Connection &c = *hospitalDb().c;
@@ -487,6 +488,8 @@ void registerPatientLookups(const std::function<void(benchmark::internal::Benchm
         {"WalkIn/name-list-scroll", Kind::Scroll, cash, withArgs({"1", "0"}, {"SAN", "DELA", "REY", "GAT", QString()})},
         {"Regular/name-list-scroll", Kind::Scroll, regular, withArgs({"1", "0"}, {"SAN", "DELA", "REY", "GAT", QString()})},
         {"Lookup/visit-name-list-scroll", Kind::Scroll, ledger, withArgs({}, {"SAN", "DELA", "REY", "GAT", QString()})},
+        {"Visit/name-list-scroll", Kind::Scroll, QStringLiteral("sp_Lab_Get_RefNum"),
+         withArgs({"6"}, {"SAN", "DELA", "REY", "GAT", QString()})},
     };
     for (const Entry &e : entries) {
         const Entry copy = e;

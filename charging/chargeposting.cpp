@@ -47,36 +47,41 @@ private:
 
 QString yesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
+// The laboratory master line of a grid line as it stands.
+LabMasterRow labMasterRowOf(const RequestHeader &h, const RequestLine &line, const PostedSlip &slip)
+{
+    LabMasterRow m;
+    m.hospNum = h.hospNum;
+    m.idNum = h.idNum;
+    m.examId = line.examCode;
+    m.amount = line.amount;
+    m.userId = h.employeeCode;
+    m.patientClass = h.patientClass;
+    m.room = h.room;
+    m.doctorId = h.doctorId;
+    m.stat = line.stat;
+    m.refNum = slip.number;
+    m.quantity = line.quantity;
+    m.requestDate = slip.requestDate;
+    m.transplant = h.transplant;
+    m.dialysis = h.dialysis;
+    m.specimenId = line.specimenId;
+    m.readerId = line.readerId;
+    m.readerFee = line.readerFee;
+    m.doctorName = h.doctorName;
+    m.opService = h.opService;
+    return m;
+}
+
 void postLine(db::Connection &c, ExamRecord &exams, const RequestHeader &h, const RequestLine &line,
               const PostedSlip &slip, const RequestPostingRules &rules)
 {
     const core::clsLoadExam &exam = exams.load(line.examCode);
     const bool profile = exam.Form() == QLatin1String("C");
-    if (profile) {
+    if (profile)
         AppendProfileExams(c, h, line, slip, rules);
-    } else {
-        LabMasterRow m;
-        m.hospNum = h.hospNum;
-        m.idNum = h.idNum;
-        m.examId = line.examCode;
-        m.amount = line.amount;
-        m.userId = h.employeeCode;
-        m.patientClass = h.patientClass;
-        m.room = h.room;
-        m.doctorId = h.doctorId;
-        m.stat = line.stat;
-        m.refNum = slip.number;
-        m.quantity = line.quantity;
-        m.requestDate = slip.requestDate;
-        m.transplant = h.transplant;
-        m.dialysis = h.dialysis;
-        m.specimenId = line.specimenId;
-        m.readerId = line.readerId;
-        m.readerFee = line.readerFee;
-        m.doctorName = h.doctorName;
-        m.opService = h.opService;
-        appendLabMaster(c, m, rules.labMasterArgs);
-    }
+    else
+        appendLabMaster(c, labMasterRowOf(h, line, slip), rules.labMasterArgs);
     if (!profile || rules.logBookForProfiles) {
         NurseLogBookRow n;
         n.hospNum = h.hospNum;
@@ -219,27 +224,13 @@ void AppendProfileExams(db::Connection &c, const RequestHeader &h, const Request
     const double quantity = rules.memberQuantityOne ? 1.0 : std::nearbyint(line.quantity);
     for (const ProfileMember &member : profileMembers(c, line.examCode)) {
         const core::clsLoadExam &exam = exams.load(member.examId);
-        LabMasterRow m;
-        m.hospNum = h.hospNum;
-        m.idNum = h.idNum;
+        // The member's own exam, price and specimen, under the profile's line.
+        LabMasterRow m = labMasterRowOf(h, line, slip);
         m.examId = exam.ExamID();
         m.amount = rules.memberAmount == RequestPostingRules::MemberAmount::RateE ? exam.RateE() : exam.ProfFeeEAmount();
-        m.userId = h.employeeCode;
-        m.patientClass = h.patientClass;
-        m.room = h.room;
-        m.doctorId = h.doctorId;
-        m.stat = line.stat;
-        m.refNum = slip.number;
         m.quantity = quantity;
-        m.requestDate = slip.requestDate;
-        m.transplant = h.transplant;
-        m.dialysis = h.dialysis;
         m.specimenId = member.fixedSpecimen || rules.memberSpecimenAlwaysOwn ? member.specimenId : line.specimenId;
         m.profileId = line.examCode;
-        m.readerId = line.readerId;
-        m.readerFee = line.readerFee;
-        m.doctorName = h.doctorName;
-        m.opService = h.opService;
         appendLabMaster(c, m, rules.labMasterArgs);
     }
 }

@@ -32,7 +32,7 @@ constexpr int Code = 1, Exam = 2, Type = 3, SpecimenID = 4, Specimen = 5, Quanti
 
 // How one entry screen runs its exam lines: its grid, its hours, its rate
 // and fee classes, its cursor rules, its totals and the few steps in which
-// it differs from the others. A screen takes outpatientProfile() (or the
+// it differs from the others (docs/exam-lines.md: what each field does). A screen takes outpatientProfile() (or the
 // profile of its own, below) and changes what its description changes.
 struct ExamLineProfile {
     // The grid as the set-up lays it out: its columns, their widths in twips
@@ -89,6 +89,13 @@ struct ExamLineProfile {
 // The out-patient request entry's exam lines: 17 columns, night from 19:00,
 // rate and fee class A, the regional total with the fees.
 ExamLineProfile outpatientProfile();
+
+// The cash-patient assessment's exam lines: 15 columns, the rate (A to G)
+// and reader's fee (A to E) of the patient's class, which the screen gives
+// as its rateClass and feeClass; the cursor held in the code column until an
+// exam is accepted; no amount copied into the price; the specimen list
+// starting the quantity again at 1; the plain total with the fees.
+ExamLineProfile cashPatientProfile();
 
 // The exam lines of a request-entry screen, run over its exam grid
 // (QMGrid::ctlGrid, platform/ui/grids/ctlgrid.h) by the screen's profile.

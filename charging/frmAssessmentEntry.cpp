@@ -60,29 +60,6 @@ QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
     return box;
 }
 
-// The cash-patient exam lines: 15 columns, night from 19:00, the rate and fee
-// of the patient's class, the cursor held in the code column until an exam
-// is accepted, and the plain total with the fees.
-ExamLineProfile cashPatientProfile(const std::function<QString()> &rateClass)
-{
-    ExamLineProfile p = outpatientProfile();
-    p.cols = 15;
-    p.formats = {{6, 4}, {12, 4}, {9, 100}};
-    p.locked = {2, 4, 9, 8, 7, 6, 10, 11, 12, 13, 14};
-    p.nightFrom = 19;
-    p.rateClass = rateClass;
-    p.rateClasses = QStringLiteral("ABCDEFG");
-    p.feeClass = rateClass;
-    p.feeClasses = QStringLiteral("ABCDE");
-    p.lookupCountsUntilRefused = false;
-    p.backToCode = {2, 4, 8};
-    p.amountSetsPrice = false;
-    p.specimenListResetsQuantity = true;
-    p.editTotal = lines::TotalForm::Plain;
-    p.editTotalCountsFees = true;
-    return p;
-}
-
 } // namespace
 
 frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : ui::Screen(parent, ui::WindowKind::ToolWindow)
@@ -198,8 +175,9 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : ui::Screen(parent, ui:
     controls.total = lblBatchTotal;
     controls.today = lblToday;
     controls.nextControl = cmdSaveNext;
-    m_lines = new ExamLineController(controls, cashPatientProfile([this] { return txtRoomClassId->text().trimmed(); }),
-                                     this);
+    ExamLineProfile profile = cashPatientProfile();
+    profile.rateClass = profile.feeClass = [this] { return txtRoomClassId->text().trimmed(); };
+    m_lines = new ExamLineController(controls, profile, this);
     grdInput->SkipValidationFor(cmdCancel);
     grdInput->SkipValidationFor(cmdExit);
 

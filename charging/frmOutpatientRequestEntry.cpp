@@ -186,10 +186,9 @@ frmOutpatientRequestEntry::frmOutpatientRequestEntry(QWidget *parent) : ui::Scre
     ui::typing(txtDoctorID).onEnter([this] { txtDoctorID_Enter(); });
     connect(cmdDoctor, &QPushButton::clicked, this, &frmOutpatientRequestEntry::cmdDoctor_Click);
     ui::typing(txtDoctorName).upperCase().onEnter([this] { EnableEntry(); });
-    ui::validation(txtDoctorName)
-        .onValidate([this](bool &Cancel) { txtDoctorName_Validate(Cancel); })
-        .skip(cmdCancel)
-        .skip(cmdExit);
+    ui::validation(txtDoctorName).skip(cmdCancel).skip(cmdExit);
+    connect(&ui::validation(txtDoctorName), &ui::Validation::Validate, this,
+            &frmOutpatientRequestEntry::txtDoctorName_Validate);
     ui::typing(cboTransplant).onEnter([this] { focusNextChild(); });
     ui::typing(cboDialysis).onEnter([this] { EnableEntry(); });
     ui::typing(txtStudyId).onEnter([this] { LookUpStudy(); });

@@ -101,18 +101,13 @@ void clsLoadExam::LoadExam(const QString &ExamID)
 
     m_examId = text(ExamIDc);
     m_exam = text(Examc);
-    m_rate[0] = money(RateAc);
-    m_rate[1] = money(RateBc);
-    m_rate[2] = money(RateCc);
-    m_rate[3] = money(RateDc);
-    m_rate[4] = money(RateEc);
+    // Rates and readers' fees of classes A to E stand side by side.
+    for (int i = 0; i < 5; ++i) {
+        m_rate[i] = money(Column(RateAc + i));
+        m_profFee[i] = money(Column(ProfFeeAc + i));
+    }
     m_status = text(Statusc);
     m_classification = value(Classificationc).isNull() ? QStringLiteral("A") : text(Classificationc);
-    m_profFee[0] = money(ProfFeeAc);
-    m_profFee[1] = money(ProfFeeBc);
-    m_profFee[2] = money(ProfFeeCc);
-    m_profFee[3] = money(ProfFeeDc);
-    m_profFee[4] = money(ProfFeeEc);
     m_withPf = truthValue(value(WithPFc));
     m_openProfFee = truthValue(value(OpenProfFeec));
     m_openQuantity = truthValue(value(OpenQuantityc));

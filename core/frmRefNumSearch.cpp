@@ -84,6 +84,7 @@ frmRefNumSearch::frmRefNumSearch(QWidget *parent) : ui::Screen(parent, ui::Windo
     connect(grdRefNum, &ui::FlexGrid::Click, this, &frmRefNumSearch::takeName);
     connect(grdRefNum, &ui::FlexGrid::EnterCell, this, &frmRefNumSearch::takeName);
     connect(grdRefNum, &ui::FlexGrid::DblClick, this, &frmRefNumSearch::cmdSelect_Click);
+    connect(grdRefNum, &ui::FlexGrid::RowsFetched, this, &frmRefNumSearch::showCount);
 }
 
 frmRefNumSearch::~frmRefNumSearch()
@@ -168,9 +169,18 @@ bool frmRefNumSearch::Search(const QString &trans, const QString &value, const Q
         grdRefNum->setCol(0);
     }
     grdRefNum->setColSel(4);
-    lblStatus->setText(QString::number(m_result.recordCount()) + QStringLiteral(" Records Found"));
+    showCount();
     takeName();
     return true;
+}
+
+// A long list is read a page at a time as it is scrolled: until its end is
+// reached the count is of the rows read so far, and says so.
+void frmRefNumSearch::showCount()
+{
+    const int rows = qMax(0, grdRefNum->Rows() - 1);
+    lblStatus->setText(QString::number(rows) + (grdRefNum->canFetchMoreRows() ? QStringLiteral("+") : QString())
+                       + QStringLiteral(" Records Found"));
 }
 
 void frmRefNumSearch::takeName()
@@ -204,6 +214,8 @@ void frmRefNumSearch::txtName_KeyDown(int &KeyCode, int)
     if (KeyCode != ui::keys::Down && KeyCode != ui::keys::Up)
         return;
     const int row = grdRefNum->Row();
+    if (KeyCode == ui::keys::Down && row == grdRefNum->Rows() - 1)
+        grdRefNum->fetchMoreRows(); // the next page of a long list
     if (KeyCode == ui::keys::Down && row < grdRefNum->Rows() - 1)
         grdRefNum->setRow(row + 1);
     else if (KeyCode == ui::keys::Up && row > 1)

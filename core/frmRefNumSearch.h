@@ -53,6 +53,7 @@ protected:
 
 private:
     void takeName();
+    void showCount();
     void finish(const QString &answer);
     void failed(const db::DbError &error);
     void txtName_KeyDown(int &KeyCode, int Shift);

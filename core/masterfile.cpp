@@ -40,6 +40,16 @@ MasterSaveResult SaveMasterRecord(const MasterFile &file, SaveAs how, const QStr
     return result;
 }
 
+QStringList OneCharacterCodes()
+{
+    QStringList codes{QString()};
+    for (char c = '0'; c <= '9'; ++c)
+        codes << QString(QLatin1Char(c));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        codes << QString(QLatin1Char(c));
+    return codes;
+}
+
 int WholeNumber16(const QString &text, const QString &what)
 {
     const QString t = text.trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +46,11 @@ QString ProposeMasterCode(const MasterFile &file);
 // that write throws) rolls the whole save back and reaches the caller.
 MasterSaveResult SaveMasterRecord(const MasterFile &file, SaveAs how, const QString &code, const QString &loadedCode,
                                   const std::function<void(const QString &code)> &write);
+
+// The one-character codes of the master files (section codes, the two codes
+// of a result format), in the order the screens offer them: empty, "0" to
+// "9", "A" to "Z".
+QStringList OneCharacterCodes();
 
 // A box's text as a 16-bit whole number, as the master files store their
 // percentages and quantities: blanks ignored, empty text 0, a fraction

@@ -2,6 +2,7 @@
 
 #include "hospitaldb/demo/democharges.h"
 #include "hospitaldb/demo/democharging.h"
+#include "hospitaldb/demo/demodischarge.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
 #include "hospitaldb/demo/demopatients.h"
@@ -74,6 +75,8 @@ QList<DemoStep> demoSteps(const QString &password)
     steps.append({QStringLiteral("30-patients"), [](db::Connection &c) { demo::addPatients(c, QDate::currentDate()); }});
     steps.append({QStringLiteral("patients-001-lookups"),
                   [](db::Connection &c) { demo::addLookupPatients(c, QDate::currentDate()); }});
+    steps.append({QStringLiteral("patients-002-discharge-notices"),
+                  [](db::Connection &c) { demo::addDischargeNotices(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("charging-001-visits"),
                   [](db::Connection &c) { demo::addChargingVisits(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(),

@@ -44,18 +44,6 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &title, int
     return placed(new QGroupBox(title, parent), name, x, y, w, h);
 }
 
-QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    return placed(new QCheckBox(text, parent), name, x, y, w, 22);
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The markup percentage as the save sends it: the number in plain decimal
 // form, so that a stored 12.5 goes back as 12.5; it must be a number in the
 // range of the stored whole numbers.
@@ -75,11 +63,7 @@ frmBuildLabExams::frmBuildLabExams(QWidget *parent) : ui::Screen(parent, ui::Win
     setWindowTitle(Title);
     setFixedSize(900, 648);
 
-    auto *title = placed(new QLabel(QStringLiteral("Laboratory Exams"), this), QStringLiteral("lblHeader_0"), 10, 6,
-                         880, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Laboratory Exams"), 10, 6, 880, 34, 18)};
 
     caption(this, QStringLiteral("Search"), 16, 53, 50, 20);
     txtExamID = textBox(this, QStringLiteral("txtExamID"), 70, 50, 90, 26);
@@ -482,8 +466,7 @@ bool frmBuildLabExams::SaveExamProperties()
 
 void frmBuildLabExams::saveError(const QString &description)
 {
-    ui::messages().show({QStringLiteral("ERROR") + description, QString(), ui::Icon::None, ui::Buttons::Ok,
-                         ui::Answer::Ok});
+    saveErrorBox(description);
 }
 
 void frmBuildLabExams::LookUpReader(const QString &code)

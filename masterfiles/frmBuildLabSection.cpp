@@ -28,29 +28,6 @@ namespace {
 
 const QString Title = QStringLiteral("Laboratory Sections");
 
-// "True", "-1", "1" and any other non-zero number are true; "False" and 0
-// false; any other text neither.
-std::optional<bool> truth(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (ok)
-        return n != 0;
-    return std::nullopt;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
-{
-    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 const core::MasterFile frmBuildLabSection::Sections{QStringLiteral("Build_File..tbCoLabSection"),
@@ -61,11 +38,7 @@ frmBuildLabSection::frmBuildLabSection(QWidget *parent) : ui::Screen(parent, ui:
     setWindowTitle(Title);
     setFixedSize(640, 476);
 
-    auto *title = placed(new QLabel(QStringLiteral("Build Laboratory Sections"), this), QStringLiteral("lblHeader_0"),
-                         10, 6, 620, 34);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    lblHeader = {title};
+    lblHeader = {title(this, QStringLiteral("Build Laboratory Sections"), 10, 6, 620, 34, 16)};
 
     grdFormats = placed(new ui::FlexGrid(this), QStringLiteral("grdFormats"), 10, 46, 620, 224);
     grdFormats->setFixedCols(0);
@@ -138,11 +111,7 @@ void frmBuildLabSection::showEvent(QShowEvent *event)
 void frmBuildLabSection::FillSectionCodeList()
 {
     cboSectionCode->clear();
-    cboSectionCode->addItem(QString());
-    for (char c = '0'; c <= '9'; ++c)
-        cboSectionCode->addItem(QString(QLatin1Char(c)));
-    for (char c = 'A'; c <= 'Z'; ++c)
-        cboSectionCode->addItem(QString(QLatin1Char(c)));
+    cboSectionCode->addItems(core::OneCharacterCodes());
     grdFormats->setCols(4);
 }
 

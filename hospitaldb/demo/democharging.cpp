@@ -32,12 +32,12 @@ void addChargingVisits(db::Connection &c, const QDate &today)
                              "ERVisit, CurrentVisit, AttendingDoctor, AccountNum, PatientType, PackageID, "
                              "ChiefComplaint, EmployeeID) VALUES (?, ?, ?, NULL, NULL, 0, 1, '1073', '5001', 'P', '909', "
                              "'PRENATAL CHECK-UP', 'E0103')"),
-              {QStringLiteral("O2900004"), QStringLiteral("100905"), dates::stored(morning)});
+              {QStringLiteral("O2900011"), QStringLiteral("100905"), dates::stored(morning)});
     c.execute(QStringLiteral("INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, "
                              "ERVisit, CurrentVisit, AttendingDoctor, AccountNum, PatientType, PackageID, "
                              "ChiefComplaint, EmployeeID) VALUES (?, ?, ?, ?, ?, 0, 1, '1012', '5003', 'P', '', "
                              "'HYPERTENSION FOLLOW-UP', 'E0103')"),
-              {QStringLiteral("O2900005"), QStringLiteral("100906"), dates::stored(morning.addSecs(-1800)),
+              {QStringLiteral("O2900012"), QStringLiteral("100906"), dates::stored(morning.addSecs(-1800)),
                dates::stored(morning.addSecs(5400)), dates::stored(morning.addSecs(5400))});
 }
 

@@ -228,6 +228,21 @@ QString workstationDateTime(const QDateTime &dt)
     return dt.isValid() ? workstation(dt.date()) + QLatin1Char(' ') + time12(dt.time()) : QString();
 }
 
+QString general(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    return dt.time() == QTime(0, 0) ? workstation(dt.date()) : workstationDateTime(dt);
+}
+
+int completedYears(const QDate &born, const QDate &on)
+{
+    if (!born.isValid() || !on.isValid() || born > on)
+        return -1;
+    const bool beforeBirthday = on.month() < born.month() || (on.month() == born.month() && on.day() < born.day());
+    return on.year() - born.year() - (beforeBirthday ? 1 : 0);
+}
+
 namespace {
 
 // The stored forms written digit by digit: every posted line binds a date,

@@ -74,4 +74,13 @@ QString stored(const QDateTime &dateTime);
 QString dayStart(const QDate &day);
 QString dayEnd(const QDate &day);
 
+// The workstation's general form: its short date and the time, or the date
+// alone when the time is midnight; empty for an invalid value.
+QString general(const QDateTime &dateTime);
+
+// The whole years someone born on born has lived on the day on, counting
+// whether that year's birthday has come; -1 for an invalid date or a birth
+// after that day.
+int completedYears(const QDate &born, const QDate &on);
+
 } // namespace dates

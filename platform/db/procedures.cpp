@@ -110,8 +110,11 @@ void ProcedureRegistry::add(const QString &name, const QStringList &params, Acce
             def.required << false;
         }
     }
+    // A second body under one name would quietly replace the first: the
+    // program refuses to start instead, in every build.
     const QString key = normalise(name);
-    Q_ASSERT_X(!m_procs.contains(key), "ProcedureRegistry::add", qPrintable(name));
+    if (const auto it = m_procs.constFind(key); it != m_procs.constEnd())
+        throw DbError(QStringLiteral("Procedure %1 is registered twice.").arg(it->name));
     m_procs.insert(key, std::move(def));
 }
 

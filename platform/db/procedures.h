@@ -76,7 +76,8 @@ struct ProcedureDefinition {
 class ProcedureRegistry {
 public:
     // A parameter written "name=value" takes value when the caller stops
-    // before it; parameters without a default must be given.
+    // before it; parameters without a default must be given. A name already
+    // registered (in any letter case or with any prefix) throws DbError.
     void add(const QString &name, const QStringList &params, Access access, ProcedureBody body);
 
     // A procedure that runs one SELECT: "?" placeholders take its arguments

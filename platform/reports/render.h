@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
@@ -15,6 +16,7 @@
 
 class QPainter;
 class QPrinter;
+class QTextDocument;
 
 namespace reports {
 
@@ -81,6 +83,12 @@ int countPages(const Report &report);
 
 // Every page, held for a preview.
 std::shared_ptr<Document> layoutDocument(const Report &report);
+
+// A composed text (a rich-text box's document) on pages of the size, its
+// lines wrapped at the width inside the margins (points), each line one text
+// item in its own font: what the box prints.
+Document textDocument(const QString &name, const QTextDocument &text, const QPageSize &size = QPageSize(QPageSize::Letter),
+                      const QMarginsF &margins = QMarginsF(54, 54, 54, 54));
 
 // Paints one page; scale is device units per point.
 class PagePainter {

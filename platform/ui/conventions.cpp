@@ -15,6 +15,8 @@ namespace ui {
 
 namespace {
 
+const char *const kEnterMovesFocus = "lab_enterMovesFocus";
+
 // Enter on a focused command button presses it, as on the workstations the
 // screens were drawn for; Qt leaves that to Space and to the default button.
 class EnterOnButton : public QObject {
@@ -33,6 +35,8 @@ protected:
         if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
             return false;
         if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+            return false;
+        if (button->window()->property(kEnterMovesFocus).toBool())
             return false;
         // Taken here, so that the dialog does not press its default button
         // too; a held key presses once.
@@ -115,6 +119,12 @@ void installScreenConventions(QApplication &application)
         return;
     installed = new EnterOnButton(&application);
     application.installEventFilter(installed);
+}
+
+void letEnterMoveFocus(QWidget *window)
+{
+    if (window)
+        window->setProperty(kEnterMovesFocus, true);
 }
 
 void keepInPlace(QWidget *window)

@@ -16,6 +16,10 @@ void prepareApplication(QApplication &application);
 // only that one (a dialog's default button does not fire as well).
 void installScreenConventions(QApplication &application);
 
+// For a window whose Enter moves the keyboard on to the next control, also
+// from its command buttons: the window handles Enter on them itself.
+void letEnterMoveFocus(QWidget *window);
+
 // Keeps a fixed tool window where it was shown: a move by the window manager
 // is undone, and the window comes back at once when it is minimised or
 // maximised.

@@ -7,50 +7,44 @@
 
 namespace ui {
 
-LeaveValidation::LeaveValidation(QWidget *control) : QObject(control), m_control(control)
+Validation::Validation(QWidget *control) : QObject(control), m_control(control)
 {
-    connect(qApp, &QApplication::focusChanged, this, &LeaveValidation::focusMoved);
+    connect(qApp, &QApplication::focusChanged, this, &Validation::focusMoved);
 }
 
-LeaveValidation::~LeaveValidation()
+Validation::~Validation()
 {
-    // The focus leaves the control as it goes: nothing of it may answer then.
-    disconnect(qApp, &QApplication::focusChanged, this, &LeaveValidation::focusMoved);
+    disconnect(qApp, &QApplication::focusChanged, this, &Validation::focusMoved);
     if (m_watching)
         qApp->removeEventFilter(this);
 }
 
-LeaveValidation &LeaveValidation::onValidate(Validate check)
-{
-    m_check = std::move(check);
-    return *this;
-}
-
-LeaveValidation &LeaveValidation::skip(QWidget *control)
+Validation &Validation::skip(QWidget *control)
 {
     if (control && !skips(control))
-        m_skip.append(control);
+        m_skipped.append(control);
     return *this;
 }
 
-bool LeaveValidation::skips(const QWidget *widget) const
+bool Validation::belongs(const QWidget *widget) const
 {
-    for (const QPointer<QWidget> &c : m_skip)
-        if (c && (c == widget || c->isAncestorOf(widget)))
-            return true;
-    return false;
-}
-
-bool LeaveValidation::belongs(const QWidget *widget) const
-{
-    // Parents are followed across windows.
+    // Parents are followed across windows: a drop-down list is a window of
+    // its own.
     for (const QWidget *w = widget; w; w = w->parentWidget())
         if (w == m_control)
             return true;
     return false;
 }
 
-bool LeaveValidation::holdsWindowFocus() const
+bool Validation::skips(const QWidget *widget) const
+{
+    for (const QPointer<QWidget> &c : m_skipped)
+        if (c && (c == widget || c->isAncestorOf(widget)))
+            return true;
+    return false;
+}
+
+bool Validation::holdsWindowFocus() const
 {
     if (!m_control || !m_control->isEnabled() || !m_control->isVisible())
         return false;
@@ -58,18 +52,18 @@ bool LeaveValidation::holdsWindowFocus() const
     return focus && belongs(focus);
 }
 
-bool LeaveValidation::validate()
+bool Validation::validate()
 {
-    if (m_validating || !m_check)
+    if (m_validating)
         return true;
     m_validating = true;
     bool cancel = false;
-    m_check(cancel);
+    emit Validate(cancel);
     m_validating = false;
     return !cancel;
 }
 
-void LeaveValidation::focusMoved(QWidget *old, QWidget *now)
+void Validation::focusMoved(QWidget *old, QWidget *now)
 {
     if (!m_control)
         return;
@@ -100,7 +94,7 @@ void LeaveValidation::focusMoved(QWidget *old, QWidget *now)
     QTimer::singleShot(0, this, [this] { m_dropClick = false; });
 }
 
-bool LeaveValidation::eventFilter(QObject *watched, QEvent *event)
+bool Validation::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_control || !watched->isWidgetType())
         return false;
@@ -137,11 +131,11 @@ bool LeaveValidation::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-LeaveValidation &validation(QWidget *control)
+Validation &validation(QWidget *control)
 {
-    if (auto *v = control->findChild<LeaveValidation *>(QString(), Qt::FindDirectChildrenOnly))
-        return *v;
-    return *new LeaveValidation(control);
+    if (auto *existing = control->findChild<Validation *>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new Validation(control);
 }
 
 } // namespace ui

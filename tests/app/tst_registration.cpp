@@ -24,10 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // patients
-    QStringLiteral("frmPatientInfo"),
-    QStringLiteral("frmWalkInUpdate"),
-    QStringLiteral("frmDischargeNotice"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
     QStringLiteral("frmPendingList"),
@@ -45,13 +41,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmPatientResultInquiry"),
     QStringLiteral("frmResultVerification"),
     QStringLiteral("frmRequestNumEntry"),
-    // masterfiles
-    QStringLiteral("frmBuildLabProfile"),
-    QStringLiteral("frmBuildSpecimenExam"),
-    QStringLiteral("frmBuildAntibiotic"),
-    // formats
-    QStringLiteral("frmBuildLabForms"),
-    QStringLiteral("frmBuildReagentValues"),
 };
 
 QString sourceDir()

@@ -157,6 +157,8 @@ private slots:
             QCOMPARE(s->txtDoctorName->text(), QStringLiteral("DR. MARIA LOURDES SANTIAGO"));
             QVERIFY(s->cmdSavePrint->isEnabled());
             QVERIFY(s->grdInput->hasFocus());
+            // The grid laid out while hidden still shows its code column.
+            QVERIFY(s->grdInput->columnViewportPosition(1) >= 0);
 
             // A single exam: ROUTINE, then serum from its two specimens.
             code(s, QStringLiteral("201"));
@@ -165,6 +167,10 @@ private slots:
             key(s, Qt::Key_Return);
             QVERIFY(s->fraSpecimen->isVisible());
             QCOMPARE(s->lvwSpecimen->topLevelItemCount(), 2);
+            const QList<QTreeWidgetItem *> serum = s->lvwSpecimen->findItems(QStringLiteral("SERUM"), Qt::MatchExactly, 1);
+            QCOMPARE(serum.size(), 1);
+            for (int i = 0; i < s->lvwSpecimen->indexOfTopLevelItem(serum.first()); ++i)
+                QTest::keyClick(s->lvwSpecimen, Qt::Key_Down);
             QTest::keyClick(s->lvwSpecimen, Qt::Key_Return);
             QVERIFY(!s->fraSpecimen->isVisible());
             typeAndSpecimen << cell(s, 1, 3) + QLatin1Char('/') + cell(s, 1, 5);
@@ -246,7 +252,7 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("cleared");
         QTest::newRow("cleared by the laboratory") << "O2900001" << true;
-        QTest::newRow("billed today") << "O2900005" << false;
+        QTest::newRow("billed today") << "O2900012" << false;
     }
     void aClosedAccountIsRefused()
     {
@@ -292,7 +298,7 @@ private slots:
         m_session->messages.answer(ui::Answer::No);
         bool closed = false;
         open([&](frmOutpatientRequestEntry *s) {
-            visit(s, QStringLiteral("O2900004"));
+            visit(s, QStringLiteral("O2900011"));
             closed = !s->isVisible();
         });
         QVERIFY(closed);

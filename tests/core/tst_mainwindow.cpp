@@ -28,7 +28,8 @@ struct Outcome {
     ui::ScreenProperties properties;
 };
 
-// A stand-in for the discharge notice list, which this build does not hold.
+// A stand-in for the discharge notice list, which closes without reading
+// any notice.
 class frmDischargeNotice : public ui::Screen {
     Q_OBJECT
 };

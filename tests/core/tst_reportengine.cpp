@@ -8,7 +8,6 @@
 #include "tests/support/testmain.h"
 
 #include <QDir>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -62,11 +61,7 @@ class tst_ReportEngine : public QObject {
 private slots:
     void initTestCase()
     {
-        // No print may reach a printer of the machine that runs the tests.
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>(false);
         auto c = m_db->open();
         reportfixture::createCharges(*c, QStringLiteral("Laboratory"), reportfixture::charges(40));

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -58,10 +57,7 @@ class tst_ReportViewer : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>(false);
         auto c = m_db->open();
         reportfixture::createCharges(*c, QStringLiteral("Laboratory"), reportfixture::charges(40));

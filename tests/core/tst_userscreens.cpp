@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace testsupport;
 
@@ -389,6 +390,60 @@ private slots:
         QCOMPARE(messages.last(), message);
         if (!message.isEmpty())
             QCOMPARE(messages.shown.last().title, QStringLiteral("CS # Search"));
+    }
+
+    // A surname of more visits than a page: the list reads on as the user
+    // goes down it, from the name box or in the list, to the last visit,
+    // which Select answers.
+    void everyVisitOfALongListIsReached_data()
+    {
+        QTest::addColumn<bool>("inList");
+        QTest::newRow("arrows in the name box") << false;
+        QTest::newRow("page down in the list") << true;
+    }
+    void everyVisitOfALongListIsReached()
+    {
+        QFETCH(bool, inList);
+        constexpr int kVisits = 70;
+        for (int i = 0; i < kVisits; ++i) {
+            m_c->execute(QStringLiteral("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+                                        "RegisteredDate) VALUES (?, 'PAGINA', ?, 'CRUZ', 'M', '2020-01-01 08:00:00')"),
+                         {QString::number(196000 + i), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+            m_c->execute(QStringLiteral("INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AdmDate) "
+                                        "VALUES (?, ?, '2026-03-02 09:00:00')"),
+                         {QStringLiteral("O296%1").arg(i, 4, 10, QLatin1Char('0')), QString::number(196000 + i)});
+        }
+        const auto removed = qScopeGuard([this] {
+            m_c->execute(QStringLiteral("DELETE FROM Patient_Data..tbOutPatient WHERE HospNum LIKE '196%'"));
+            m_c->execute(QStringLiteral("DELETE FROM Patient_Data..tbMaster WHERE HospNum LIKE '196%'"));
+        });
+        QString firstStatus;
+        QString lastStatus;
+        QString lastName;
+        int rows = 0;
+        whenModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<core::frmRefNumSearch *>(w);
+            if (!dialog)
+                return;
+            firstStatus = dialog->lblStatus->text();
+            ui::FlexGrid *grid = dialog->grdRefNum;
+            for (int key = 0; key < 2 * kVisits && grid->Row() < grid->Rows() - 1; ++key) {
+                if (inList)
+                    QTest::keyClick(grid, Qt::Key_PageDown);
+                else
+                    QTest::keyClick(dialog->txtName, Qt::Key_Down);
+            }
+            rows = grid->Rows() - 1;
+            lastStatus = dialog->lblStatus->text();
+            lastName = dialog->txtName->text();
+            QTest::mouseClick(dialog->cmdSelect, Qt::LeftButton);
+        }, 2000);
+        const QString result = core::RefNumLookup().ShowForm(QStringLiteral("6"), QStringLiteral("pagina"), QString());
+        QCOMPARE(firstStatus, QStringLiteral("50+ Records Found"));
+        QCOMPARE(rows, kVisits);
+        QCOMPARE(lastStatus, QStringLiteral("70 Records Found"));
+        QCOMPARE(result, QStringLiteral("O2960069"));
+        QCOMPARE(lastName, QStringLiteral("PAGINA, P69 CRUZ"));
     }
 
     void failedSearchAnswersNoEarlierChoice()

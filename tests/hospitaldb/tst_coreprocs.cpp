@@ -113,6 +113,74 @@ private slots:
         QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("0"), QStringLiteral("ZZZZ"), QString()}).recordCount(), 0);
     }
 
+    // The visits of a surname are read a page at a time; reading on to the
+    // end gives every visit of every patient whose surname begins so, once,
+    // the patients in name order and each one's visits latest first.
+    void visitsByNameReadOnToEveryVisit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("surnames"); // LIKE pattern of the surnames it finds; empty: everybody
+        QTest::newRow("prefix of many") << "PAGI" << "PAGINA%";
+        QTest::newRow("any case") << "pagina" << "PAGINA%";
+        QTest::newRow("longer surname only") << "PAGINAT" << "PAGINATO";
+        QTest::newRow("everybody") << "" << "";
+    }
+    void visitsByNameReadOnToEveryVisit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, surnames);
+        db::Transaction scratch(*m_c); // rolled back: the other tests keep the demo hospital
+        const auto addPatient = [this](const QString &hospNum, const QString &last, const QString &first) {
+            m_c->execute(QStringLiteral("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, "
+                                        "Sex, RegisteredDate) VALUES (?, ?, ?, 'CRUZ', 'F', '2020-01-01 08:00:00')"),
+                         {hospNum, last, first});
+        };
+        const auto addVisit = [this](const QString &idNum, const QString &hospNum, const QString &date) {
+            m_c->execute(QStringLiteral("INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AdmDate, ERVisit) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         {idNum, hospNum, date, idNum.startsWith(QLatin1Char('E')) ? 1 : 0});
+        };
+        // Forty patients of three visits each, two of them of one name, two
+        // visits of a day; a longer surname and one that only looks alike.
+        for (int i = 0; i < 40; ++i) {
+            const QString hospNum = QString::number(195000 + i);
+            addPatient(hospNum, i % 2 ? QStringLiteral("Pagina") : QStringLiteral("PAGINA"),
+                       i < 2 ? QStringLiteral("ANA") : QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')));
+            addVisit(QStringLiteral("O91%1").arg(i * 3, 5, 10, QLatin1Char('0')), hospNum, QStringLiteral("2026-01-05 09:00:00"));
+            addVisit(QStringLiteral("E91%1").arg(i * 3 + 1, 5, 10, QLatin1Char('0')), hospNum, QStringLiteral("2026-03-02 09:00:00"));
+            addVisit(QStringLiteral("O91%1").arg(i * 3 + 2, 5, 10, QLatin1Char('0')), hospNum, QStringLiteral("2026-03-02 09:00:00"));
+        }
+        addPatient(QStringLiteral("195100"), QStringLiteral("PAGINATO"), QStringLiteral("LUIS"));
+        addVisit(QStringLiteral("O9119999"), QStringLiteral("195100"), QStringLiteral("2025-12-01 10:00:00"));
+        addPatient(QStringLiteral("195101"), QStringLiteral("PAGAN"), QStringLiteral("LEO"));
+        addVisit(QStringLiteral("O9119998"), QStringLiteral("195101"), QStringLiteral("2025-12-01 10:00:00"));
+
+        // The whole list in one read, as the search listed it before it paged.
+        const db::Recordset expected = m_c->query(
+            QStringLiteral("SELECT o.IdNum FROM Patient_Data..tbOutPatient o JOIN Patient_Data..tbMaster m ON m.HospNum = o.HospNum "
+                           "WHERE ? = '' OR UPPER(m.LastName) LIKE ? "
+                           "ORDER BY UPPER(m.LastName), UPPER(m.FirstName), m.HospNum, o.AdmDate DESC, o.IdNum"),
+            {surnames, surnames});
+        QVERIFY(expected.recordCount() > 0);
+
+        db::Recordset rs = m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("6"), typed, QString()});
+        QCOMPARE(rs.fieldCount(), 5);
+        QCOMPARE(rs.hasMoreRows(), expected.recordCount() > rs.recordCount());
+        while (rs.fetchMoreRows() > 0) {
+        }
+        QCOMPARE(columnTexts(rs, 0), columnTexts(expected, 0));
+        for (int i = 0; i < rs.recordCount(); ++i)
+            QVERIFY(surnames.isEmpty() || rs.textAt(i, 2).toUpper().startsWith(typed.toUpper()));
+        if (surnames != QLatin1String("PAGINA%"))
+            return;
+        // One patient's visits: latest first, a day's two by number.
+        QStringList visits;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            if (rs.textAt(i, 3) == QLatin1String("195005"))
+                visits << rs.textAt(i, 0) + QLatin1Char(' ') + rs.textAt(i, 1) + QLatin1Char(' ') + rs.textAt(i, 4).left(10);
+        QCOMPARE(visits, QStringList({"E9100016 ER 2026-03-02", "O9100017 OPD 2026-03-02", "O9100015 OPD 2026-01-05"}));
+    }
+
     void postingsLandWhereTheScreensLook()
     {
         const QString slip = QStringLiteral("C900001L");

@@ -149,7 +149,10 @@ private slots:
         QVERIFY(hospitaldb::setupEmbedded(folder).appliedMigrations.isEmpty());
 
         auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
-        QCOMPARE(rowCounts(*c), before);
+        // Every table it had keeps its rows; tables this build adds come new.
+        const QMap<QString, qint64> after = rowCounts(*c);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(after.value(it.key(), -1), it.value());
         QCOMPARE(c->query(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbSchemaMigration")).number(0),
                  double(hospitaldb::migrations(QStringLiteral("Patient_Data")).size()));
         // What the new migration gives: the old rows found in any case, on

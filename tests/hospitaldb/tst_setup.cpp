@@ -12,6 +12,18 @@ class tst_Setup : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each subsystem registers its own procedures: no two under one name.
+    void everyProcedureIsRegisteredOnce()
+    {
+        QStringList names;
+        try {
+            names = hospitaldb::procedures()->names();
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.providerText()));
+        }
+        QVERIFY(names.contains(QStringLiteral("Lab_SearchLabExam")));
+    }
+
     void freshFolderGetsEveryDatabase()
     {
         QTemporaryDir dir;

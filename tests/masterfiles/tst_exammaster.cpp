@@ -10,14 +10,13 @@
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
+#include "tests/support/workers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -70,18 +69,7 @@ class tst_ExamMaster : public QObject {
     // Opens the screen as the main window does, works it, and closes it.
     void work(const std::function<void(frmBuildLabExams *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildLabExams *>(w);
-            ran = s != nullptr;
-            // The screen the user works in has the keyboard.
-            QApplication::setActiveWindow(w);
-            if (s && QTest::qWaitForWindowActive(w))
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildLabExams"));
-        QVERIFY(ran);
+        QVERIFY(workOn<frmBuildLabExams>(QStringLiteral("frmBuildLabExams"), steps));
     }
 
     // The laboratory code search finds the exam, as it does for an exact code.
@@ -387,28 +375,19 @@ private slots:
     // Two programs adding exams as fast as they can never share a code.
     void twoProgramsNeverShareACode()
     {
-        const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/helper_examadder");
-        QVERIFY2(QFileInfo::exists(worker), qPrintable(worker));
         const int perWorker = 25;
-        QProcess a, b;
-        a.start(worker, {m_db->folder(), QStringLiteral("A"), QString::number(perWorker)});
-        b.start(worker, {m_db->folder(), QStringLiteral("B"), QString::number(perWorker)});
-        QVERIFY(a.waitForFinished(120000));
-        QVERIFY(b.waitForFinished(120000));
-        QCOMPARE(a.exitCode(), 0);
-        QCOMPARE(b.exitCode(), 0);
+        QString error;
+        const QMap<QString, QStringList> printed =
+            runTwoWorkers(QStringLiteral("helper_examadder"), m_db->folder(), perWorker, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<QString> codes;
-        for (QProcess *p : {&a, &b}) {
-            const QString name = p == &a ? QStringLiteral("A") : QStringLiteral("B");
+        for (auto worker = printed.cbegin(); worker != printed.cend(); ++worker) {
             int i = 0;
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
-                if (line.trimmed().isEmpty())
-                    continue;
-                const QString code = QString::fromLatin1(line.trimmed());
+            for (const QString &code : worker.value()) {
                 QVERIFY2(!codes.contains(code), qPrintable(QStringLiteral("code %1 given twice").arg(code)));
                 codes.insert(code);
                 QCOMPARE(examfixture::row(*m_c, code).value(QStringLiteral("LabExam")).toString(),
-                         QStringLiteral("WORKSTATION %1 EXAM %2").arg(name).arg(++i));
+                         QStringLiteral("WORKSTATION %1 EXAM %2").arg(worker.key()).arg(++i));
             }
         }
         QCOMPARE(codes.size(), 2 * perWorker);

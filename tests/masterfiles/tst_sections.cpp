@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -18,18 +19,11 @@ using masterfiles::frmBuildLabSection;
 
 namespace {
 
-// What the entry and its buttons show.
 QString state(frmBuildLabSection *s)
 {
-    const auto on = [](QWidget *w) { return w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"); };
-    const QString save = s->cmdSaveFormat->isVisible() ? on(s->cmdSaveFormat) : QStringLiteral("hidden");
-    return QStringLiteral("entry %1, add %2, edit %3, save %4")
-        .arg(on(s->fraFormat), s->cmdAddFormat->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
-             on(s->cmdEditFormat), save);
+    return entryState(s->fraFormat, s->cmdAddFormat, s->cmdEditFormat, s->cmdSaveFormat);
 }
 
-const QString Browsing = QStringLiteral("entry off, add shown, edit on, save hidden");
-const QString Entering = QStringLiteral("entry on, add hidden, edit off, save on");
 const QString Duplicate = QStringLiteral("Section Code already exists! \nPlease select for a new code from list.");
 
 } // namespace
@@ -43,34 +37,10 @@ class tst_Sections : public QObject {
 
     void work(const std::function<void(frmBuildLabSection *)> &steps)
     {
-        bool ran = false;
-        whenModal([&](QWidget *w) {
-            auto *s = qobject_cast<frmBuildLabSection *>(w);
-            QApplication::setActiveWindow(w);
-            ran = s && QTest::qWaitForWindowActive(w);
-            if (ran)
-                steps(s);
-            w->close();
-        });
-        ui::screens().showModal(QStringLiteral("frmBuildLabSection"));
-        QVERIFY(ran);
+        QVERIFY(workOn<frmBuildLabSection>(QStringLiteral("frmBuildLabSection"), steps));
     }
 
-    // Clicks the section's row in the list.
-    void clickRow(frmBuildLabSection *s, const QString &code)
-    {
-        ui::FlexGrid *g = s->grdFormats;
-        int row = -1;
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, 0) == code)
-                row = r;
-        QVERIFY2(row > 0, qPrintable(code));
-        g->setTopRow(row);
-        // The list's first row is its headings, above the rows of the view.
-        const QPoint at = g->visualRect(g->model()->index(row - 1, 1)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(g->Row(), row);
-    }
+    void clickRow(frmBuildLabSection *s, const QString &code) { QVERIFY2(clickListRow(s->grdFormats, code), qPrintable(code)); }
 
     void choose(frmBuildLabSection *s, const QString &code)
     {

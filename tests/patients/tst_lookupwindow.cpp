@@ -8,6 +8,7 @@
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/screenhost.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -66,14 +67,6 @@ class frmOutpatientRequestEntry : public Opener {
 namespace {
 
 const QString kHelp = QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll");
-
-QStringList gridColumn(const ui::FlexGrid *g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r)
-        out << g->TextMatrix(r, col);
-    return out;
-}
 
 } // namespace
 
@@ -218,8 +211,8 @@ private slots:
         int rows = 0;
         show({{QStringLiteral("mode"), mode}, {QStringLiteral("PrintMode"), false}, {QStringLiteral("txtSearchStr"), text}},
              [&](frmDisplayOutPatient *w) {
-                 shown = gridColumn(w->grdDispWindow, 0);
-                 keyed = gridColumn(w->grdDispWindow, 1);
+                 shown = listColumn(w->grdDispWindow, 0);
+                 keyed = listColumn(w->grdDispWindow, 1);
                  rows = w->grdDispWindow->Rows();
                  for (int c = 0; c < widths.size(); ++c)
                      colWidths << w->grdDispWindow->ColWidth(c);
@@ -243,14 +236,14 @@ private slots:
              [&](frmDisplayOutPatient *w) {
                  QTest::keyClicks(w->txtSearchStr, QStringLiteral("dela paz"));
                  box = w->txtSearchStr->text();
-                 afterTyping = gridColumn(w->grdDispWindow, 1);
+                 afterTyping = listColumn(w->grdDispWindow, 1);
                  QTest::mouseClick(w->chkAutoSearch, Qt::LeftButton);
                  QVERIFY(w->txtSearchStr->hasFocus());
                  w->txtSearchStr->clear();
                  QTest::keyClicks(w->txtSearchStr, QStringLiteral("VILLANUEVA, RAMON"));
-                 unchanged = gridColumn(w->grdDispWindow, 1);
+                 unchanged = listColumn(w->grdDispWindow, 1);
                  QTest::keyClick(w->txtSearchStr, Qt::Key_Return);
-                 afterEnter = gridColumn(w->grdDispWindow, 1);
+                 afterEnter = listColumn(w->grdDispWindow, 1);
                  QVERIFY(w->isVisible()); // without AutoSearch Enter searches, it picks nothing
                  QTest::keyClick(w, Qt::Key_Escape);
              });
@@ -292,7 +285,7 @@ private slots:
                      w->txtSearchStr->home(false); // Delete takes the letter after the caret
                  QTest::keyClick(w->txtSearchStr, Qt::Key(key));
                  left = w->txtSearchStr->text();
-                 names = gridColumn(w->grdDispWindow, 0);
+                 names = listColumn(w->grdDispWindow, 0);
                  QTest::keyClick(w, Qt::Key_Escape);
              });
         QVERIFY(!names.isEmpty());
@@ -313,14 +306,14 @@ private slots:
         bool gridFocused = false;
         show({{QStringLiteral("mode"), 4}, {QStringLiteral("PrintMode"), false}, {QStringLiteral("txtSearchStr"), QStringLiteral("VILLANUEVA")}},
              [&](frmDisplayOutPatient *w) {
-                 const QStringList before = gridColumn(w->grdDispWindow, 1);
+                 const QStringList before = listColumn(w->grdDispWindow, 1);
                  QTest::keyClick(w->txtSearchStr, Qt::Key_Down);
                  rowOfMany = w->grdDispWindow->Row();
                  gridFocused = w->grdDispWindow->hasFocus();
                  boxInGrid = w->txtSearchStr->text();
                  QTest::keyClick(w->grdDispWindow, Qt::Key_Down);
                  boxAfterMove = w->txtSearchStr->text();
-                 listInGrid = gridColumn(w->grdDispWindow, 1);
+                 listInGrid = listColumn(w->grdDispWindow, 1);
                  QCOMPARE(listInGrid, before);
                  QTest::keyClick(w->grdDispWindow, Qt::Key_Backspace);
                  selected = w->txtSearchStr->hasFocus() ? w->txtSearchStr->selectedText() : QString();

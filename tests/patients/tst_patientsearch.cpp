@@ -9,6 +9,7 @@
 #include "platform/dates/dates.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/support/app/listscreens.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -55,14 +56,6 @@ QStringList listedValues(const patients::ListedPatient &p)
 }
 
 // The grid rows' texts of one column.
-QStringList gridColumn(const ui::FlexGrid *g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->Rows(); ++r)
-        out << g->TextMatrix(r, col);
-    return out;
-}
-
 void clickCell(ui::FlexGrid *g, int row, int col)
 {
     const QRect cell = g->visualRect(g->model()->index(row - 1, col));
@@ -180,7 +173,7 @@ private slots:
             box = w->txtSearch->text();
             kind = w->cmbSearch->currentText();
             selectable = w->cmdSelect->isEnabled();
-            rows = gridColumn(w->grdTable, 2);
+            rows = listColumn(w->grdTable, 2);
             QTest::keyClick(w, Qt::Key_Escape);
         });
         QVERIFY(!patients::OutpatientLookup().ValidatePatient(typed));
@@ -228,16 +221,16 @@ private slots:
         QStringList all, er, afterEnter;
         QList<bool> icons;
         whenList<patients::frmRegisteredOPD>([&](patients::frmRegisteredOPD *w) {
-            all = gridColumn(w->grdTable, 2);
+            all = listColumn(w->grdTable, 2);
             for (int r = 1; r < w->grdTable->Rows(); ++r) {
                 w->grdTable->setRow(r);
                 w->grdTable->setCol(0);
                 icons << !w->grdTable->CellPicture().isNull();
             }
             QTest::mouseClick(w->chkER, Qt::LeftButton);
-            er = gridColumn(w->grdTable, 2);
+            er = listColumn(w->grdTable, 2);
             QTest::keyClick(w->txtSearch, Qt::Key_Return);
-            afterEnter = gridColumn(w->grdTable, 2);
+            afterEnter = listColumn(w->grdTable, 2);
             QVERIFY(w->chkER->isChecked());
         });
         QVERIFY(!patients::OutpatientLookup().ValidatePatient(QStringLiteral("VILLANUEVA")));
@@ -434,7 +427,7 @@ private slots:
             current = w->chkCurrent->isVisible();
             for (int c = 1; c < w->grdTable->Cols(); ++c)
                 headings << w->grdTable->TextMatrix(0, c);
-            names = gridColumn(w->grdTable, 3);
+            names = listColumn(w->grdTable, 3);
             QTest::keyClick(w->txtSearch, Qt::Key_Down);
             QTest::keyClick(w->grdTable, Qt::Key_Down);
             QTest::keyClick(w->grdTable, Qt::Key_Return);

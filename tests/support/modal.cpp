@@ -47,4 +47,22 @@ bool showActive(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+bool workOnScreen(const QString &name, const ui::ScreenProperties &properties,
+                  const std::function<bool(QWidget *)> &steps, const std::function<void(QWidget *)> &leave)
+{
+    bool ran = false;
+    whenModal([&](QWidget *w) {
+        QApplication::setActiveWindow(w);
+        ran = QTest::qWaitForWindowActive(w) && steps(w);
+        if (!w->isVisible())
+            return;
+        if (leave)
+            leave(w);
+        else
+            w->close();
+    });
+    ui::screens().showModal(name, properties);
+    return ran;
+}
+
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dialect.h"
+#include "platform/db/paging.h"
 #include "platform/db/value.h"
 
 namespace hospitaldb::procs {
@@ -94,6 +95,29 @@ db::Recordset saveLabUser(db::ProcedureContext &ctx)
     return db::Recordset({QStringLiteral("RowsAffected")}, {{changed}});
 }
 
+// Every out-patient and emergency-room visit of the patients whose surname
+// begins with the text, a page at a time: a short surname matches a good
+// part of the hospital. The patients are walked in the order of the name
+// index (CROSS JOIN keeps SQLite to it), each one's visits latest first.
+db::Recordset visitsByName(db::ProcedureContext &ctx, const QString &surname)
+{
+    db::PagedSelect s;
+    s.columns = {{QStringLiteral("Visit #"), QStringLiteral("o.IdNum")},
+                 {QStringLiteral("Type"), QStringLiteral("CASE WHEN o.ERVisit = 1 THEN 'ER' ELSE 'OPD' END")},
+                 {QStringLiteral("Patient Name"), patientNameSql(QStringLiteral("m"))},
+                 {QStringLiteral("Hosp. #"), QStringLiteral("o.HospNum")},
+                 {QStringLiteral("Visit Date"), QStringLiteral("o.AdmDate")}};
+    s.from = QStringLiteral("Patient_Data..tbMaster m CROSS JOIN Patient_Data..tbOutPatient o");
+    s.where = {{QStringLiteral("o.HospNum = m.HospNum"), {}},
+               db::startsWith(QStringLiteral("UPPER(m.LastName)"), db::dialect::upperText(surname))};
+    s.order = {{QStringLiteral("UPPER(m.LastName)")},
+               {QStringLiteral("UPPER(m.FirstName)")},
+               {QStringLiteral("m.HospNum")},
+               {QStringLiteral("o.AdmDate"), true},
+               {QStringLiteral("o.IdNum")}};
+    return db::pagedQuery(ctx.connection(), s);
+}
+
 // The charge-slip number search. Number kinds answer whether the document
 // exists ("4" a charge slip, "7" an in-patient admission, "8" a charge
 // patient's visit); the other kinds list by the patient's last name, the
@@ -125,14 +149,7 @@ db::Recordset refNum(db::ProcedureContext &ctx)
                              .arg(name),
                          range);
     if (kind == QLatin1String("6"))
-        return ctx.query(QStringLiteral("SELECT o.IdNum AS \"Visit #\", CASE WHEN o.ERVisit = 1 THEN 'ER' ELSE 'OPD' END "
-                                        "AS \"Type\", %1 AS \"Patient Name\", o.HospNum AS \"Hosp. #\", "
-                                        "o.AdmDate AS \"Visit Date\" "
-                                        "FROM Patient_Data..tbOutPatient o JOIN Patient_Data..tbMaster m ON m.HospNum = o.HospNum "
-                                        "WHERE UPPER(m.LastName) >= ? AND UPPER(m.LastName) < ? "
-                                        "ORDER BY m.LastName, m.FirstName, o.AdmDate DESC")
-                             .arg(name),
-                         range);
+        return visitsByName(ctx, value);
     // The charge slips of the patients of that name.
     const QString slipName = QStringLiteral("COALESCE(%1, TRIM(c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName), '')")
                                  .arg(name);

@@ -94,7 +94,7 @@ void registerRules(db::ProcedureRegistry &r)
                       "LEFT JOIN Build_File..tbCoLabDivision d ON d.DivisionCode = e.DivisionCode "
                       "LEFT JOIN Build_File..tbCoLabExam x ON x.LabExamID = e.SupplementalExamID "
                       "WHERE e.LabExamID = ?"),
-                  {examKey(ctx.text(0))});
+                  {numberKey(ctx.text(0))});
           });
 
     // A part of the server's date and time: 1 year, 2 month, 3 day, 4 day of
@@ -124,7 +124,7 @@ void registerRules(db::ProcedureRegistry &r)
           [](db::ProcedureContext &ctx) {
               return ctx.query(QStringLiteral("SELECT ProcedureType AS Stat FROM Build_File..tbCoLabExam "
                                               "WHERE LabExamID = ?"),
-                               {examKey(ctx.text(0))});
+                               {numberKey(ctx.text(0))});
           });
 
     // Whether an exam carries a surcharge for a patient type ("Y").
@@ -132,7 +132,7 @@ void registerRules(db::ProcedureRegistry &r)
           db::Access::Reads, [](db::ProcedureContext &ctx) {
               return ctx.query(QStringLiteral("SELECT WithSurcharge FROM Build_File..tbCoLabSurcharge "
                                               "WHERE ExamID = ? AND PatientType = ?"),
-                               {examKey(ctx.text(0)), ctx.text(1)});
+                               {numberKey(ctx.text(0)), ctx.text(1)});
           });
 }
 

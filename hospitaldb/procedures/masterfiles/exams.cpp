@@ -1,11 +1,11 @@
 // The exam master record: its save and the printed list of exams.
+#include "hospitaldb/procedures/masterfiles/numbers.h"
 #include "hospitaldb/procedures/registry.h"
 
 #include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -30,11 +30,6 @@ const QStringList examParams = {
     QStringLiteral("MaxQty"),        QStringLiteral("UserID"),
 };
 
-bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(text).hasMatch();
-}
 
 // A number typed into a box; empty is 0, nothing when it is no number.
 std::optional<double> parsed(const QString &text)

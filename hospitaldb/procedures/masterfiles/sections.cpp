@@ -1,11 +1,10 @@
 // The laboratory sections.
+#include "hospitaldb/procedures/common.h"
 #include "hospitaldb/procedures/registry.h"
 
 #include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-
-#include <QRegularExpression>
 
 namespace hospitaldb::procs::masterfiles {
 
@@ -21,21 +20,13 @@ void registerSections(db::ProcedureRegistry &r)
           {QStringLiteral("SectionID"), QStringLiteral("Section"), QStringLiteral("SectionHead"),
            QStringLiteral("Active"), QStringLiteral("UserID")},
           db::Access::Writes, [](db::ProcedureContext &ctx) {
-              static const QRegularExpression oneCode(QStringLiteral("^[0-9A-Z]$"));
-              const QString code = ctx.text(u"SectionID").trimmed();
-              if (!oneCode.match(code).hasMatch())
-                  throw db::DbError(QStringLiteral("The section code \"%1\" is not a digit or a capital letter.").arg(code));
-              const QVariantList values{ctx.text(u"Section"), ctx.text(u"SectionHead"),
-                                        ctx.text(u"Active").trimmed() == QLatin1String("1") ? 1 : 0,
-                                        ctx.text(u"UserID"), dates::stored(ctx.now()), code};
-              const int changed = ctx.execute(
-                  QStringLiteral("UPDATE Build_File..tbCoLabSection SET LabSection = ?, SectionHead = ?, Active = ?, "
-                                 "EmployeeID = ?, UpdatedDate = ? WHERE LabSectionID = ?"),
-                  values);
-              if (changed == 0)
-                  ctx.execute(QStringLiteral("INSERT INTO Build_File..tbCoLabSection (LabSection, SectionHead, Active, "
-                                             "EmployeeID, UpdatedDate, LabSectionID) VALUES (?, ?, ?, ?, ?, ?)"),
-                              values);
+              const QString code = oneCharacterCode(ctx, u"SectionID", QStringLiteral("section code"), false);
+              replaceRecord(ctx, QStringLiteral("Build_File..tbCoLabSection"),
+                            {QStringLiteral("LabSection"), QStringLiteral("SectionHead"), QStringLiteral("Active"),
+                             QStringLiteral("EmployeeID"), QStringLiteral("UpdatedDate"), QStringLiteral("LabSectionID")},
+                            {ctx.text(u"Section"), ctx.text(u"SectionHead"),
+                             ctx.text(u"Active").trimmed() == QLatin1String("1") ? 1 : 0, ctx.text(u"UserID"),
+                             dates::stored(ctx.now()), code});
               return db::Recordset();
           });
 }

@@ -247,6 +247,18 @@ db::Recordset cashPatients(db::ProcedureContext &ctx)
                     ctx.text(2));
 }
 
+// The walk-in master file's list: the number and the three names, by
+// search type ("0" last name, "1" number) and text.
+db::Recordset walkInFile(db::ProcedureContext &ctx)
+{
+    const By by = ctx.text(0).trimmed() == QLatin1String("1") ? By::Number : By::Name;
+    const PatientList list = walkIns({{"HospNum", "c.HospNum"},
+                                      {"LastName", "c.LastName"},
+                                      {"FirstName", "c.FirstName"},
+                                      {"MiddleName", "c.MiddleName"}});
+    return readList(ctx, list, {}, by, ctx.text(1));
+}
+
 db::Recordset regulars(db::ProcedureContext &ctx) { return readList(ctx, regularPatients(), {}, searchType(ctx), ctx.text(2)); }
 
 // The lists of the incremental-search window: the display text first, the
@@ -336,6 +348,8 @@ void registerSearches(db::ProcedureRegistry &r)
           [](db::ProcedureContext &ctx) { return visits(ctx, true); });
     r.add(QStringLiteral("Lab_SearchCashPatients"), searchArgs, db::Access::Reads, cashPatients);
     r.add(QStringLiteral("spGlobal_RegularPatients"), searchArgs, db::Access::Reads, regulars);
+    r.add(QStringLiteral("spGlobal_ListWalkIn"), {QStringLiteral("SearchType"), QStringLiteral("SearchText")},
+          db::Access::Reads, walkInFile);
     r.add(QStringLiteral("Lab_Get_PatientInfo"), {QStringLiteral("IdNum")}, db::Access::Reads, patientInfo);
 
     r.add(QStringLiteral("sp_Search_SubRegisteredOPD"), {QStringLiteral("SearchText")}, db::Access::Reads,

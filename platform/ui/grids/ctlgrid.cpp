@@ -37,17 +37,20 @@ ctlGrid::ctlGrid(QWidget *parent) : ui::CellGrid(parent)
     setRows(2);
     setRow(1);
     setCol(1);
-    m_leave = new ui::LeaveValidation(this);
-    m_leave->onValidate([this](bool &Cancel) {
-        // A typing in progress is written first, so that the check reads the
-        // cells as the user left them.
+    m_validation = &ui::validation(this);
+    connect(m_validation, &ui::Validation::Validate, this, [this](bool &Cancel) {
+        // The handler reads the cells as the user left them.
         if (isEditing())
             userCommit();
         emit Validate(Cancel);
     });
 }
 
-ctlGrid::~ctlGrid() = default;
+ctlGrid::~ctlGrid()
+{
+    // The focus leaves the grid as it goes: nothing of it may answer then.
+    delete m_validation;
+}
 
 int ctlGrid::Rows() const { return cells().rows(); }
 void ctlGrid::setRows(int rows) { setGridRows(rows); }
@@ -312,9 +315,13 @@ void ctlGrid::cellDoubleClicked(int row, int col, QMouseEvent *event)
     ui::CellGrid::cellDoubleClicked(row, col, event);
 }
 
-void ctlGrid::SkipValidationFor(QWidget *control) { m_leave->skip(control); }
+void ctlGrid::SkipValidationFor(QWidget *control)
+{
+    if (m_validation)
+        m_validation->skip(control);
+}
 
-bool ctlGrid::holdsWindowFocus() const { return m_leave->holdsWindowFocus(); }
+bool ctlGrid::holdsWindowFocus() const { return m_validation && m_validation->holdsWindowFocus(); }
 
 void ctlGrid::focusInEvent(QFocusEvent *event)
 {

@@ -3,13 +3,13 @@
 #include "platform/ui/grids/cellgrid.h"
 #include "platform/ui/grids/gridcells.h"
 
-namespace ui {
-class LeaveValidation;
-}
-
 #include <QVariant>
 
 #include <initializer_list>
+
+namespace ui {
+class Validation;
+}
 
 namespace QMGrid {
 
@@ -181,6 +181,7 @@ private:
     bool isLookupCell(int row, int col) const;
     bool lineHasCode(int row) const;
     void ensureEntryLine();
+    // The grid or its cell editor has the keyboard of its window.
     bool holdsWindowFocus() const;
     void deleteCurrentLine();
     void leave();
@@ -193,7 +194,7 @@ private:
     QPointer<QWidget> m_nextControl;
     bool m_gridOption = false;
     bool m_gridOption2 = false;
-    ui::LeaveValidation *m_leave = nullptr;
+    QPointer<ui::Validation> m_validation;
     // Esc is being handed to the screen: an editor losing the focus meanwhile
     // is abandoned, not written.
     bool m_escaping = false;

@@ -185,6 +185,37 @@ private slots:
         QCOMPARE(m_c->call(name, {1, 2}).text(0), QStringLiteral("1"));
     }
 
+    // One body per name: a second registration under the same name, however
+    // written, stops the registry being built and leaves the first in place.
+    void aNameRegisteredTwiceIsRefused_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same") << "Lab_EchoArgs";
+        QTest::newRow("other case") << "LAB_ECHOARGS";
+        QTest::newRow("with database") << "Laboratory..lab_echoargs";
+        QTest::newRow("by query") << "Lab_ScratchByCode";
+    }
+    void aNameRegisteredTwiceIsRefused()
+    {
+        QFETCH(QString, second);
+        auto r = std::const_pointer_cast<db::ProcedureRegistry>(scratchProcedures());
+        const db::ProcedureDefinition *first = r->find(second);
+        QVERIFY(first);
+        const QString name = first->name;
+        const QStringList params = first->params;
+        QString message;
+        try {
+            if (QTest::currentDataTag() == QLatin1String("by query"))
+                r->addQuery(second, {}, QStringLiteral("SELECT 1"));
+            else
+                r->add(second, {}, db::Access::Reads, [](db::ProcedureContext &) { return db::Recordset(); });
+        } catch (const db::DbError &e) {
+            message = e.providerText();
+        }
+        QCOMPARE(message, QStringLiteral("Procedure %1 is registered twice.").arg(name));
+        QCOMPARE(r->find(second)->name, name);
+        QCOMPARE(r->find(second)->params, params);
+    }
     void badCallsCarryTheProvidersText_data()
     {
         QTest::addColumn<QString>("name");

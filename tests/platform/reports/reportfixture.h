@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,16 @@ inline QString sourceDir()
 {
     const QString env = qEnvironmentVariable("LAB_SOURCE_DIR");
     return env.isEmpty() ? QStringLiteral(".") : env;
+}
+
+// Keeps every print of the test off the printers of the machine that runs
+// it: true when the test sees no default printer (a print becomes a PDF).
+inline bool keepPrintsOffPrinters()
+{
+    qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    return QPrinterInfo::defaultPrinter().isNull();
 }
 
 // The folder of the fixture report files.

@@ -1,17 +1,29 @@
-#include "masterfiles/screenparts_p.h"
+#include "core/screenparts.h"
+
+#include "platform/ui/messages.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
-namespace masterfiles::parts {
+namespace core::parts {
 
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(x, y, w, h);
+    return label;
+}
+
+QLabel *title(QWidget *parent, const QString &text, int x, int y, int w, int h, int pointSize)
+{
+    auto *label = placed(new QLabel(text, parent), QStringLiteral("lblHeader_0"), x, y, w, h);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(QFont(QStringLiteral("Arial"), pointSize, QFont::Bold));
     return label;
 }
 
@@ -63,4 +75,36 @@ void deselect(std::initializer_list<QAbstractButton *> options)
     }
 }
 
-} // namespace masterfiles::parts
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
+{
+    QPushButton *b = placed(new QPushButton(text, parent), name, x, y, w, 30);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int x, int y, int w)
+{
+    return placed(new QCheckBox(text, parent), name, x, y, w, 22);
+}
+
+void saveErrorBox(const QString &description)
+{
+    ui::messages().show({QStringLiteral("ERROR") + description, QString(), ui::Icon::None, ui::Buttons::Ok,
+                         ui::Answer::Ok});
+}
+
+std::optional<bool> truth(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (ok)
+        return n != 0;
+    return std::nullopt;
+}
+
+} // namespace core::parts
