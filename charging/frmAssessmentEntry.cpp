@@ -188,10 +188,8 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : ui::Screen(parent, ui:
     ui::typing(txtDoctorID).onEnter([this] { txtDoctorID_Enter(); });
     connect(cmdBrowseDoctor, &QPushButton::clicked, this, [this] { LookUpDoctor(QString()); });
     ui::typing(txtDoctorName).upperCase().onEnter([this] { EnableEntry(); });
-    ui::validation(txtDoctorName)
-        .onValidate([this](bool &Cancel) { txtDoctorName_Validate(Cancel); })
-        .skip(cmdCancel)
-        .skip(cmdExit);
+    ui::validation(txtDoctorName).skip(cmdCancel).skip(cmdExit);
+    connect(&ui::validation(txtDoctorName), &ui::Validation::Validate, this, &frmAssessmentEntry::txtDoctorName_Validate);
     ui::typing(cboTransplant).onEnter([this] { focusNextChild(); });
     ui::typing(cboDialysis).onEnter([this] { EnableEntry(); });
     ui::typing(txtPackageCode).upperCase().onEnter([this] { txtPackageCode_Enter(); });

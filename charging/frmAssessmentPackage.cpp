@@ -184,10 +184,8 @@ frmAssessmentPackage::frmAssessmentPackage(QWidget *parent) : ui::Screen(parent,
     ui::typing(txtDoctorID).onEnter([this] { txtDoctorID_Enter(); });
     connect(cmdBrowseDoctor, &QPushButton::clicked, this, &frmAssessmentPackage::cmdBrowseDoctor_Click);
     ui::typing(txtDoctor).upperCase().onEnter([this] { focusNextChild(); });
-    ui::validation(txtDoctor)
-        .onValidate([this](bool &Cancel) { txtDoctor_Validate(Cancel); })
-        .skip(cmdCancel)
-        .skip(cmdRequestEntry[3]);
+    ui::validation(txtDoctor).skip(cmdCancel).skip(cmdRequestEntry[3]);
+    connect(&ui::validation(txtDoctor), &ui::Validation::Validate, this, &frmAssessmentPackage::txtDoctor_Validate);
     ui::typing(cboTransplant).onEnter([this] { focusNextChild(); });
     ui::typing(cboDialysis).onEnter([this] { focusNextChild(); });
     ui::typing(txtPackageCode).upperCase().onEnter([this] { txtPackageCode_Enter(); });

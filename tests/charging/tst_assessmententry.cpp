@@ -280,6 +280,10 @@ private slots:
             QCOMPARE(s->grdInput->Col(), 3);
             key(s, Qt::Key_Return);
             QVERIFY(s->fraSpecimen->isVisible());
+            const QList<QTreeWidgetItem *> serum = s->lvwSpecimen->findItems(QStringLiteral("SERUM"), Qt::MatchExactly, 1);
+            QCOMPARE(serum.size(), 1);
+            for (int i = 0; i < s->lvwSpecimen->indexOfTopLevelItem(serum.first()); ++i)
+                QTest::keyClick(s->lvwSpecimen, Qt::Key_Down);
             QTest::keyClick(s->lvwSpecimen, Qt::Key_Return);
             QCOMPARE(cell(s, 1, 5), QStringLiteral("SERUM"));
             QCOMPARE(s->grdInput->Col(), 6);

@@ -4,7 +4,6 @@ namespace hospitaldb::procs::charging {
 
 void registerExamLines(db::ProcedureRegistry &registry);
 void registerChargeSlip(db::ProcedureRegistry &registry);
-void registerPackages(db::ProcedureRegistry &registry);
 
 // The procedures that out-patient and cash-patient charging calls beside the
 // postings that every charging screen shares (procedures/core/charging.cpp).
@@ -12,7 +11,6 @@ void registerProcedures(db::ProcedureRegistry &registry)
 {
     registerExamLines(registry);
     registerChargeSlip(registry);
-    registerPackages(registry);
 }
 
 } // namespace hospitaldb::procs::charging
