@@ -443,6 +443,33 @@ private slots:
         });
     }
 
+    // The package box the screen carries (no key reaches it): a package
+    // becomes one exam line per component, at the rate of the class.
+    void itsPackageBoxExplodesAPackageIntoExamLines()
+    {
+        const qint64 before = counter();
+        open([&](frmAssessmentEntry *s) {
+            patientAndDoctor(s, 0, QStringLiteral("W1001"));
+            for (const char *exam : {"907", "101", "501", "502", "401"})
+                searchFinds(QString::fromLatin1(exam));
+            s->txtPackageCode->setText(QStringLiteral("907"));
+            s->txtPackageCode_Enter();
+            QCOMPARE(s->txtPackageName->text(), QStringLiteral("PRE-EMPLOYMENT LABORATORY PACKAGE"));
+            QStringList got;
+            for (int r = 1; r < s->grdInput->Rows() - 1; ++r)
+                got << QStringList{cell(s, r, 1), cell(s, r, 4), cell(s, r, 6), cell(s, r, 9), cell(s, r, 14)}.join(
+                    QLatin1Char(' '));
+            QCOMPARE(got, (QStringList{"101 1 1 455.00 N", "501 8 1 155.00 N", "502 11 1 155.00 N", "401 2 1 455.00 N"}));
+            QVERIFY(!s->txtPackageCode->isEnabled());
+            QTest::mouseClick(s->cmdSaveNext, Qt::LeftButton);
+        });
+        QCOMPARE(columnTexts(db().query(QStringLiteral("SELECT ItemID || ' ' || Amount FROM Laboratory..tbLabAssessment "
+                                                        "WHERE AssessmentNum = ? ORDER BY AssessmentID"),
+                                         {QStringLiteral("LB%1").arg(before + 1)}),
+                             0),
+                 (QStringList{"101 455", "501 155", "502 155", "401 455"}));
+    }
+
     void anotherKindClearsAndClosingAfterASaveAsksNothing()
     {
         bool closedAtOnce = false;
