@@ -107,33 +107,33 @@ frmAssessmentPackage::frmAssessmentPackage(QWidget *parent) : ui::Screen(parent,
         optPatientType[size_t(i)] = named(new QRadioButton(kinds.at(i), frame3),
                                           QStringLiteral("optPatientType_%1").arg(i), twipsRect(150, 300 + i * 380, 2450, 330));
 
-    auto *frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"), twipsRect(2940, 800, 8535, 1900));
+    auto *frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"), twipsRect(2940, 800, 8535, 1760));
     caption(frame2, QStringLiteral("Patient"), twipsRect(120, 200, 1300, 285));
-    txtLName = named(new QLineEdit(frame2), QStringLiteral("txtLName"), twipsRect(1440, 160, 4200, 330));
-    caption(frame2, QStringLiteral("Transaction No. :"), twipsRect(5760, 200, 1500, 285));
-    txtHospNum = lockedBox(frame2, QStringLiteral("txtHospNum"), twipsRect(7260, 160, 1155, 330));
+    txtLName = named(new QLineEdit(frame2), QStringLiteral("txtLName"), twipsRect(1440, 160, 3960, 330));
+    caption(frame2, QStringLiteral("Transaction No. :"), twipsRect(5500, 200, 1520, 285));
+    txtHospNum = lockedBox(frame2, QStringLiteral("txtHospNum"), twipsRect(7020, 160, 1395, 330));
     caption(frame2, QStringLiteral("Sex"), twipsRect(120, 580, 1300, 285));
     txtSex = lockedBox(frame2, QStringLiteral("txtSex"), twipsRect(1440, 540, 600, 330));
     caption(frame2, QStringLiteral("Status"), twipsRect(2200, 580, 700, 285));
     txtStatus = lockedBox(frame2, QStringLiteral("txtStatus"), twipsRect(2900, 540, 1300, 330));
     caption(frame2, QStringLiteral("Age"), twipsRect(4360, 580, 500, 285));
-    txtAge = lockedBox(frame2, QStringLiteral("txtAge"), twipsRect(4860, 540, 780, 330));
+    txtAge = lockedBox(frame2, QStringLiteral("txtAge"), twipsRect(4860, 540, 540, 330));
     caption(frame2, QStringLiteral("Doctor :"), twipsRect(120, 960, 1300, 285));
-    txtDoctorID = named(new QLineEdit(frame2), QStringLiteral("txtDoctorID"), twipsRect(1440, 920, 900, 330));
+    txtDoctorID = named(new QLineEdit(frame2), QStringLiteral("txtDoctorID"), twipsRect(1440, 920, 700, 330));
     cmdBrowseDoctor = named(new QPushButton(QStringLiteral("..."), frame2), QStringLiteral("cmdBrowseDoctor"),
-                            twipsRect(2360, 920, 400, 330));
-    txtDoctor = named(new QLineEdit(frame2), QStringLiteral("txtDoctor"), twipsRect(2800, 920, 2840, 330));
-    caption(frame2, QStringLiteral("Transplant :"), twipsRect(5760, 580, 1500, 285));
-    cboTransplant = named(new QComboBox(frame2), QStringLiteral("cboTransplant"), twipsRect(7260, 540, 1155, 330));
-    caption(frame2, QStringLiteral("Dialysis"), twipsRect(5760, 960, 1500, 285));
-    cboDialysis = named(new QComboBox(frame2), QStringLiteral("cboDialysis"), twipsRect(7260, 920, 1155, 330));
+                            twipsRect(2160, 920, 380, 330));
+    txtDoctor = named(new QLineEdit(frame2), QStringLiteral("txtDoctor"), twipsRect(2580, 920, 2820, 330));
+    caption(frame2, QStringLiteral("Transplant :"), twipsRect(5500, 580, 1120, 285));
+    cboTransplant = named(new QComboBox(frame2), QStringLiteral("cboTransplant"), twipsRect(6620, 540, 1795, 330));
+    caption(frame2, QStringLiteral("Dialysis"), twipsRect(5500, 960, 1120, 285));
+    cboDialysis = named(new QComboBox(frame2), QStringLiteral("cboDialysis"), twipsRect(6620, 920, 1795, 330));
     caption(frame2, QStringLiteral("Package "), twipsRect(120, 1380, 1300, 285));
-    txtPackageCode = named(new QLineEdit(frame2), QStringLiteral("txtPackageCode"), twipsRect(1440, 1340, 900, 330));
+    txtPackageCode = named(new QLineEdit(frame2), QStringLiteral("txtPackageCode"), twipsRect(1440, 1340, 700, 330));
     cmdBrowse = named(new QPushButton(QStringLiteral("..."), frame2), QStringLiteral("cmdBrowse"),
-                      twipsRect(2360, 1340, 400, 330));
-    txtPackageName = lockedBox(frame2, QStringLiteral("txtPackageName"), twipsRect(2800, 1340, 5615, 330));
+                      twipsRect(2160, 1340, 380, 330));
+    txtPackageName = lockedBox(frame2, QStringLiteral("txtPackageName"), twipsRect(2580, 1340, 5835, 330));
 
-    auto *frame4 = named(new QGroupBox(this), QStringLiteral("Frame4"), twipsRect(120, 2380, 2700, 4100));
+    auto *frame4 = named(new QGroupBox(this), QStringLiteral("Frame4"), twipsRect(120, 2640, 2700, 3860));
     caption(frame4, QStringLiteral("Request Type:"), twipsRect(120, 240, 2400, 285));
     cboStat = named(new QComboBox(frame4), QStringLiteral("cboStat"), twipsRect(120, 540, 2460, 330));
     caption(frame4, QStringLiteral("Gross Amount"), twipsRect(120, 1200, 2400, 285));
@@ -146,8 +146,8 @@ frmAssessmentPackage::frmAssessmentPackage(QWidget *parent) : ui::Screen(parent,
     bold.setBold(true);
     lblRequestEntry[4]->setFont(bold);
 
-    auto *frame1 = named(new QGroupBox(this), QStringLiteral("Frame1_1"), twipsRect(2940, 2380, 8535, 4100));
-    grdInput = named(new ui::FlexGrid(frame1), QStringLiteral("grdInput"), twipsRect(120, 200, 8295, 3780));
+    auto *frame1 = named(new QGroupBox(this), QStringLiteral("Frame1_1"), twipsRect(2940, 2640, 8535, 3860));
+    grdInput = named(new ui::FlexGrid(frame1), QStringLiteral("grdInput"), twipsRect(120, 200, 8295, 3540));
 
     lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(120, 6600, 4500, 300));
     QFont italic = lblToday->font();
