@@ -11,6 +11,8 @@
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
 #include "core/session.h"
+#include "patients/clsOutpatientSearch.h"
+#include "patients/listedpatient.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dberrors.h"
 #include "platform/ui/grids/ctlgrid.h"
@@ -429,15 +431,16 @@ void frmAssessmentEntry::PrintChargeSlip()
 
 bool frmAssessmentEntry::Search_RegisteredOPD()
 {
-    // Kept for the out-patient search it stands for; no event calls it.
-    CashPatient p;
-    if (findCashPatient(CashPatientKind::Regular, txtLName->text().trimmed(), p)) {
-        txtHospNum->setText(p.hospNum);
-        txtIdNumber->setText(p.idNum);
-        txtLName->setText(p.name);
-        txtSex->setText(p.sex);
-        txtAge->setText(p.age);
-        txtStatus->setText(p.civilStatus);
+    // The visit search it stands for; no event of the screen calls it.
+    patients::clsOutpatientSearch &visit = patients::OutpatientLookup();
+    if (visit.ValidatePatient(txtLName->text().trimmed())) {
+        txtHospNum->setText(visit.HospitalNumber());
+        txtIdNumber->setText(QLatin1Char('T') + visit.HospitalNumber() + QLatin1Char('C'));
+        txtLName->setText(visit.LastName() + QStringLiteral(", ") + visit.FirstName() + QLatin1Char(' ')
+                          + visit.MiddleName());
+        txtSex->setText(visit.Sex());
+        txtAge->setText(visit.Age());
+        txtStatus->setText(patients::ListedPatient::civilStatusWord(visit.CivilStatus()));
     }
     return true;
 }

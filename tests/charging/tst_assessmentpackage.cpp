@@ -1,6 +1,8 @@
 #include "charging/frmAssessmentPackage.h"
+#include "core/reportengine.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
+#include "platform/reports/render.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
@@ -265,6 +267,21 @@ private slots:
               QStringLiteral("Total Charges 1,065.00"), QStringLiteral("MARIA CRISTINA L. SANTOS, RMT"),
               QStringLiteral("Prepared by E0102")})
             QVERIFY2(slip.contains(seen), qPrintable(seen + QStringLiteral(" not in: ") + slip));
+        // Nothing on the slip is cut short or runs into its neighbour, even
+        // with long names.
+        core::PrepareReport(core::ReportPath(QStringLiteral("LabChargeSlip.RPT")), QStringLiteral("Laboratory"),
+                            {QStringLiteral("DELA CRUZ-MAGSAYSAY, MA. LOURDES ESPERANZA GUEVARRA"), QString(),
+                             QStringLiteral("W1002"), number, QStringLiteral("OPD"),
+                             QStringLiteral("DR. MARIA LOURDES SANTIAGO-VILLANUEVA"), QStringLiteral("35"),
+                             QStringLiteral("W1002"), QStringLiteral("MARIA CRISTINA L. SANTOS, RMT"),
+                             QStringLiteral("03/10/2026"), session.HospitalTitle, session.HospitalAddress,
+                             QStringLiteral("Original Copy"), QStringLiteral("F"), QStringLiteral("Separated"),
+                             QStringLiteral("02:05:09 PM"), QString(), QStringLiteral("EXECUTIVE CHECK-UP PACKAGE"),
+                             QStringLiteral("E0102"), session.HospitalTin, QStringLiteral("OP-SERVICE")});
+        QVERIFY(core::CurrentReport());
+        const QStringList crowded = reportfixture::crowdedTexts(*reports::layoutDocument(*core::CurrentReport()));
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1String(" / "))));
+        core::ReleaseCurrentReport();
     }
 
     void aRefusedPackageLeavesNothingToSave_data()
