@@ -4,6 +4,9 @@
 #include "core/session.h"
 #include "patients/clsCashPatientSearch.h"
 #include "patients/clsRegularPatientSearch.h"
+#include "platform/ui/dberrors.h"
+
+#include <QLineEdit>
 
 #include <stdexcept>
 
@@ -66,6 +69,27 @@ bool findCashPatient(CashPatientKind kind, const QString &text, CashPatient &fou
     }
     found = p;
     return true;
+}
+
+bool lookUpCashPatient(CashPatientKind kind, const QString &text, const QString &title, CashPatient &found)
+{
+    bool any = false;
+    if (!ui::tryDb(QStringLiteral("Unable to search the patient: "), title,
+                   [&] { any = findCashPatient(kind, text, found); }))
+        return false;
+    return any;
+}
+
+void showCashPatient(const PatientBoxes &boxes, const CashPatient &p)
+{
+    boxes.hospNum->setText(p.hospNum);
+    boxes.idNum->setText(p.idNum);
+    boxes.name->setText(p.name);
+    boxes.name->setReadOnly(true);
+    boxes.sex->setText(p.sex);
+    boxes.age->setText(p.age);
+    boxes.status->setText(p.civilStatus);
+    boxes.rateClass->setText(p.rateClass);
 }
 
 } // namespace charging

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLineEdit;
+
 // The patient of a cash assessment, found by the kind the clerk chose: a
 // walk-in by its hospital number or name (clsCashPatientSearch), a regular
 // out-patient (clsRegularPatientSearch, search type "1"), or a confined
@@ -29,6 +31,16 @@ struct CashPatient {
 };
 
 // False when the search found nobody (its list left without a choice).
+// Throws db::DbError.
 bool findCashPatient(CashPatientKind kind, const QString &text, CashPatient &found);
+// The same, a database failure shown under the screen's title (and False).
+bool lookUpCashPatient(CashPatientKind kind, const QString &text, const QString &title, CashPatient &found);
+
+// The boxes of an assessment screen that show the patient found.
+struct PatientBoxes {
+    QLineEdit *hospNum, *idNum, *name, *sex, *age, *status, *rateClass;
+};
+// Fills them, and locks the name box that the search was typed in.
+void showCashPatient(const PatientBoxes &boxes, const CashPatient &patient);
 
 } // namespace charging

@@ -4,6 +4,7 @@
 #include "charging/cashpatient.h"
 #include "charging/chargeposting.h"
 #include "charging/chargeslip.h"
+#include "charging/entryparts.h"
 #include "charging/examlinecontroller.h"
 #include "charging/packageexplosion.h"
 #include "charging/specimenpick.h"
@@ -37,23 +38,11 @@ namespace charging {
 
 namespace {
 
+using entry::caption;
+using entry::named;
+
 const QString Title = QStringLiteral("Assessment Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
-
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
 
 QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
@@ -119,11 +108,8 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : ui::Screen(parent, ui:
     italic.setBold(true);
     lblToday->setFont(italic);
     caption(this, QStringLiteral("Total Charges"), twipsRect(7400, 6930, 1400, 285));
-    lblBatchTotal = named(new QLabel(QStringLiteral("0.00"), this), QStringLiteral("lblBatchTotal"),
-                          twipsRect(8800, 6880, 2520, 360));
-    lblBatchTotal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblBatchTotal->setAutoFillBackground(true);
-    lblBatchTotal->setBackgroundRole(QPalette::Base);
+    lblBatchTotal = entry::valueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6880, 2520, 360));
+    lblBatchTotal->setText(QStringLiteral("0.00"));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = lblBatchTotal->font();
     bold.setBold(true);
@@ -253,12 +239,7 @@ void frmAssessmentEntry::setSaveButtons(bool enabled)
 
 void frmAssessmentEntry::Initialize_TableInput()
 {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     m_saved = false;
     m_lines->setUp();
 }
@@ -313,39 +294,17 @@ void frmAssessmentEntry::txtLName_Enter()
     if (txtLName->isReadOnly())
         return;
     CashPatient p;
-    bool found = false;
-    if (!ui::tryDb(QStringLiteral("Unable to search the patient: "), Title, [&] {
-            found = findCashPatient(CashPatientKind(patientKind()), txtLName->text().trimmed(), p);
-        }))
-        return;
-    if (!found) {
+    if (!lookUpCashPatient(CashPatientKind(patientKind()), txtLName->text().trimmed(), Title, p)) {
         txtLName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    txtHospNum->setText(p.hospNum);
-    txtIdNumber->setText(p.idNum);
-    txtLName->setText(p.name);
-    txtSex->setText(p.sex);
-    txtAge->setText(p.age);
-    txtStatus->setText(p.civilStatus);
-    txtRoomClassId->setText(p.rateClass);
-    txtLName->setReadOnly(true);
+    showCashPatient({txtHospNum, txtIdNumber, txtLName, txtSex, txtAge, txtStatus, txtRoomClassId}, p);
     for (QWidget *w : std::initializer_list<QWidget *>{cboTransplant, cboDialysis, cmdBrowseDoctor, txtDoctorID})
         w->setEnabled(true);
     txtDoctorID->setFocus(Qt::OtherFocusReason);
 }
 
-void frmAssessmentEntry::txtDoctorID_Change()
-{
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        txtDoctorName->setEnabled(false);
-        return;
-    }
-    txtDoctorName->clear();
-    txtDoctorName->setEnabled(true);
-    if (txtDoctorName->isVisible())
-        txtDoctorName->setFocus(Qt::OtherFocusReason);
-}
+void frmAssessmentEntry::txtDoctorID_Change() { entry::doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmAssessmentEntry::txtDoctorID_Enter()
 {
@@ -353,15 +312,7 @@ void frmAssessmentEntry::txtDoctorID_Enter()
         focusNextChild();
         return;
     }
-    const auto &search = core::session().CodeLookup;
-    if (search) {
-        search->setSearchMode(true);
-        if (search->SearchListing(txtDoctorID->text(), hospital::ICodeSearch::Doctors)) {
-            const hospital::DoctorEntry doctor = search->DoctorRecord();
-            txtDoctorName->setText(QStringLiteral("DR. ") + doctor.FirstName + QLatin1Char(' ') + doctor.LastName);
-            txtDoctorID->setText(doctor.ResultCode);
-        }
-    }
+    entry::findDoctorByCode(txtDoctorID, txtDoctorName);
     EnableEntry();
 }
 
@@ -383,13 +334,7 @@ void frmAssessmentEntry::LookUpDoctor(const QString &criterion)
     EnableEntry();
 }
 
-void frmAssessmentEntry::txtDoctorName_Validate(bool &Cancel)
-{
-    if (!txtDoctorName->text().isEmpty())
-        return;
-    ui::inform(QStringLiteral("You have to fill-up doctor name first."), QStringLiteral("Incomplete data"));
-    Cancel = true;
-}
+void frmAssessmentEntry::txtDoctorName_Validate(bool &Cancel) { entry::refuseEmptyDoctorName(txtDoctorName, Cancel); }
 
 bool frmAssessmentEntry::ValidateExamCodes() { return m_lines->ValidateExamCodes({col::Code, col::Amount}); }
 

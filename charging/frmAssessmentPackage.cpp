@@ -3,6 +3,7 @@
 #include "charging/cashpatient.h"
 #include "charging/chargeposting.h"
 #include "charging/chargeslip.h"
+#include "charging/entryparts.h"
 #include "charging/examlinerules.h"
 #include "charging/packageexplosion.h"
 #include "core/modLab.h"
@@ -31,26 +32,14 @@ namespace charging {
 
 namespace {
 
+using entry::caption;
+using entry::named;
+
 const QString Title = QStringLiteral("Package Deal Assessment Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 const QString PackageEntry = QStringLiteral("Package Entry");
 
 enum GridCol { Code = 1, Exam = 2, SpecimenID = 3, Specimen = 4, Amount = 5 };
-
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
 
 QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
@@ -61,12 +50,9 @@ QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 
 QLabel *amountBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    auto *l = named(new QLabel(QStringLiteral("0.00"), parent), name, place);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    l->setBackgroundRole(QPalette::Base);
+    QLabel *l = entry::valueBox(parent, name, place);
+    l->setText(QStringLiteral("0.00"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setIndent(4);
     return l;
 }
 
@@ -241,12 +227,7 @@ void frmAssessmentPackage::Initialize_TableInput()
     ui::tryDb(QStringLiteral("Unable to read the greeting of the day: "), Title,
               [&] { greeting = core::GetHolidayGreeting(); });
     lblToday->setText(greeting);
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     cboStat->clear();
     cboStat->addItems({QStringLiteral("Routine"), QStringLiteral("Stat")});
     cboStat->setCurrentIndex(0);
@@ -299,13 +280,10 @@ void frmAssessmentPackage::txtLName_Enter()
     if (txtLName->isReadOnly())
         return;
     CashPatient p;
-    bool found = false;
-    if (!ui::tryDb(QStringLiteral("Unable to search the patient: "), Title, [&] {
-            found = findCashPatient(CashPatientKind(patientKind()), txtLName->text().trimmed(), p);
-        }))
+    if (!lookUpCashPatient(CashPatientKind(patientKind()), txtLName->text().trimmed(), Title, p))
         return;
-    if (!found)
-        return;
+    // A confined patient's account must take laboratory charges: its bill
+    // still open, and not on cash basis.
     if (!p.billOpen) {
         ui::warn(QStringLiteral("Cannot post charges because the patient's account has already been closed. \n"
                                 "Please contact BILLING DEPARTMENT for further instructions."),
@@ -319,31 +297,14 @@ void frmAssessmentPackage::txtLName_Enter()
                  PackageEntry);
         return;
     }
-    txtHospNum->setText(p.hospNum);
-    txtIdNumber->setText(p.idNum);
-    txtLName->setText(p.name);
-    txtLName->setReadOnly(true);
-    txtSex->setText(p.sex);
-    txtAge->setText(p.age);
-    txtStatus->setText(p.civilStatus);
-    txtRoomClassId->setText(p.rateClass);
+    showCashPatient({txtHospNum, txtIdNumber, txtLName, txtSex, txtAge, txtStatus, txtRoomClassId}, p);
     for (QWidget *w : std::initializer_list<QWidget *>{cboTransplant, cboDialysis, cmdBrowseDoctor, txtDoctorID})
         w->setEnabled(true);
     txtDoctorID->setFocus(Qt::OtherFocusReason);
 }
 
-void frmAssessmentPackage::txtDoctorID_Change()
-{
-    // Only a whole code of "0" stands for a doctor typed by name.
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        txtDoctor->setEnabled(false);
-        return;
-    }
-    txtDoctor->clear();
-    txtDoctor->setEnabled(true);
-    if (txtDoctor->isVisible())
-        txtDoctor->setFocus(Qt::OtherFocusReason);
-}
+// Only a whole code of "0" stands for a doctor typed by name.
+void frmAssessmentPackage::txtDoctorID_Change() { entry::doctorCodeChanged(txtDoctorID, txtDoctor); }
 
 void frmAssessmentPackage::txtDoctorID_Enter()
 {
@@ -351,15 +312,8 @@ void frmAssessmentPackage::txtDoctorID_Enter()
         focusNextChild();
         return;
     }
-    const auto &search = core::session().CodeLookup;
-    if (!search)
+    if (!entry::findDoctorByCode(txtDoctorID, txtDoctor))
         return;
-    search->setSearchMode(true);
-    if (!search->SearchListing(txtDoctorID->text(), hospital::ICodeSearch::Doctors))
-        return;
-    const hospital::DoctorEntry doctor = search->DoctorRecord();
-    txtDoctor->setText(QStringLiteral("DR. ") + doctor.FirstName + QLatin1Char(' ') + doctor.LastName);
-    txtDoctorID->setText(doctor.ResultCode);
     cboTransplant->isEnabled() ? cboTransplant->setFocus(Qt::TabFocusReason) : txtPackageCode->setFocus(Qt::TabFocusReason);
 }
 
@@ -369,13 +323,7 @@ void frmAssessmentPackage::cmdBrowseDoctor_Click()
     txtDoctorID_Enter();
 }
 
-void frmAssessmentPackage::txtDoctor_Validate(bool &Cancel)
-{
-    if (!txtDoctor->text().isEmpty())
-        return;
-    ui::inform(QStringLiteral("You have to fill-up doctor name first."), QStringLiteral("Incomplete data"));
-    Cancel = true;
-}
+void frmAssessmentPackage::txtDoctor_Validate(bool &Cancel) { entry::refuseEmptyDoctorName(txtDoctor, Cancel); }
 
 void frmAssessmentPackage::txtPackageCode_Enter()
 {

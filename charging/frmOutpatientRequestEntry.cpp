@@ -1,6 +1,7 @@
 #include "charging/frmOutpatientRequestEntry.h"
 
 #include "charging/chargeslip.h"
+#include "charging/entryparts.h"
 #include "charging/examlinecontroller.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
@@ -34,33 +35,9 @@ namespace {
 const QString Title = QStringLiteral("Outpatient Request Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-// A label that shows a value of the visit, in a sunken box.
-QLabel *valueBox(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    l->setBackgroundRole(QPalette::Base);
-    l->setIndent(3);
-    return l;
-}
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
+using entry::caption;
+using entry::named;
+using entry::valueBox;
 
 } // namespace
 
@@ -269,12 +246,7 @@ void frmOutpatientRequestEntry::setSaveButtons(bool enabled)
 
 void frmOutpatientRequestEntry::Initialize_TableInput()
 {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     m_lines->setUp();
 }
 
@@ -363,17 +335,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_KeyDown(int &KeyCode, int)
         ui::screens().showModal(QStringLiteral("frmRegisterOPD"));
 }
 
-void frmOutpatientRequestEntry::txtDoctorID_Change()
-{
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        txtDoctorName->setEnabled(false);
-        return;
-    }
-    txtDoctorName->clear();
-    txtDoctorName->setEnabled(true);
-    if (txtDoctorName->isVisible())
-        txtDoctorName->setFocus(Qt::OtherFocusReason);
-}
+void frmOutpatientRequestEntry::txtDoctorID_Change() { entry::doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmOutpatientRequestEntry::searchDoctor()
 {
@@ -416,10 +378,7 @@ void frmOutpatientRequestEntry::cmdDoctor_Click()
 
 void frmOutpatientRequestEntry::txtDoctorName_Validate(bool &Cancel)
 {
-    if (!txtDoctorName->text().isEmpty())
-        return;
-    ui::inform(QStringLiteral("You have to fill-up doctor name first."), QStringLiteral("Incomplete data"));
-    Cancel = true;
+    entry::refuseEmptyDoctorName(txtDoctorName, Cancel);
 }
 
 void frmOutpatientRequestEntry::EnableEntry()
