@@ -1,31 +1,22 @@
 // A cash counter posting assessments on a database folder, for the test of
 // two workstations numbering assessments at once:
-//   helper_assessmentposter <folder> <assessments>
-// It prints "ready", waits for a line on its input, then posts the
-// assessments of two lines each (one with a reader) and prints each
-// assessment's number, or "failed: " and the reason.
+//   helper_assessmentposter <folder> <name> <assessments>
+// It posts the assessments of two lines each (one with a reader) and prints
+// each assessment's number; a failure ends it with the reason on stderr.
 #include "charging/assessmentposting.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
-#include <QFile>
-
-#include <cstdio>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3)
+    if (argc < 4)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int count = QString::fromLocal8Bit(argv[2]).toInt();
-    auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QFile in;
-    if (in.open(stdin, QIODevice::ReadOnly))
-        in.readLine();
+    const int count = QString::fromLocal8Bit(argv[3]).toInt();
 
     charging::AssessmentHeader h;
     h.patientName = QStringLiteral("AGONCILLO, BENJAMIN FLORES");
@@ -42,15 +33,14 @@ int main(int argc, char *argv[])
     smear.readerId = QStringLiteral("1001");
     smear.readerFee = core::Money::fromCentavos(32500);
     const QList<charging::AssessmentRow> rows = charging::cashAssessmentRows(h, {fbs, smear});
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
-        try {
-            std::printf("%s\n", qPrintable(charging::postAssessment(*c, charging::takeAssessmentNumber, rows).number));
-        } catch (const std::exception &e) {
-            ++failed;
-            std::printf("failed: %s\n", e.what());
-        }
-        std::fflush(stdout);
+    QTextStream out(stdout);
+    try {
+        auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
+        for (int i = 0; i < count; ++i)
+            out << charging::postAssessment(*c, charging::takeAssessmentNumber, rows).number << '\n';
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << e.what() << '\n';
+        return 1;
     }
-    return failed == 0 ? 0 : 1;
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/charging/entryfixture.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -30,29 +31,9 @@ const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
 
 const QString ScreenName = QStringLiteral("frmAssessmentEntry");
 
-hospital::DoctorEntry doctor(const char *code, const char *last, const char *first)
-{
-    return {QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)};
-}
+using entryfixture::doctor;
 
-// A confined patient's admission as the patient master search loads it.
-hospital::AdmissionRecord admission(const QString &number, const QString &roomClass)
-{
-    hospital::AdmissionRecord a;
-    a.HospitalNumber = QStringLiteral("100002");
-    a.IDNumber = number;
-    a.OkeyLab = true;
-    a.Room.RoomClassID = roomClass;
-    a.Room.RoomID = QStringLiteral("301");
-    a.Patient.HospitalNumber = a.HospitalNumber;
-    a.Patient.LastName = QStringLiteral("SANTOS");
-    a.Patient.FirstName = QStringLiteral("MARIA CLARA");
-    a.Patient.MiddleName = QStringLiteral("REYES");
-    a.Patient.Sex = QStringLiteral("F");
-    a.Patient.BirthDate = QStringLiteral("01/15/1991");
-    a.Patient.CivilStatus = {QStringLiteral("2"), QStringLiteral("Married")};
-    return a;
-}
+using entryfixture::admission;
 
 } // namespace
 
@@ -71,24 +52,8 @@ class tst_AssessmentEntry : public QObject {
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
 
-    void searchFinds(const QString &code)
-    {
-        const db::Recordset e = db().query(
-            QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG "
-                           "FROM Build_File..tbCoLabExam WHERE LabExamID = ?"),
-            {code.toLongLong()});
-        QVariantMap fields;
-        for (int c = 0; c < e.fieldCount(); ++c)
-            fields.insert(e.fieldName(c), c == 0 ? QVariant(e.text(c)) : e.value(c));
-        m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord(fields));
-    }
-    void doctorIsChosen(const hospital::DoctorEntry &d)
-    {
-        FakeCodeSearch::Answer a;
-        a.chosen = true;
-        a.doctor = d;
-        m_session->components.codeSearch->answers.enqueue(a);
-    }
+    void searchFinds(const QString &code) { entryfixture::examSearchFinds(*m_session, code); }
+    void doctorIsChosen(const hospital::DoctorEntry &d) { entryfixture::doctorIsChosen(*m_session, d); }
 
     void open(const std::function<void(frmAssessmentEntry *)> &work)
     {
@@ -143,10 +108,7 @@ class tst_AssessmentEntry : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(entryfixture::noPrinterHere());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -155,10 +117,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
-                           qEnvironmentVariable("LAB_SOURCE_DIR") + QStringLiteral("/reports"));
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
-                           m_printouts->path());
+        entryfixture::printInto(m_printouts->path());
         m_session->components.patientSearch->admissions.insert(QStringLiteral("1000002"),
                                                                admission(QStringLiteral("1000002"), QStringLiteral("C")));
     }

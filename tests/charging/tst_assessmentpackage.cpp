@@ -6,6 +6,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/charging/entryfixture.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -29,21 +30,7 @@ namespace {
 const QDateTime Weekday(QDate(2026, 3, 10), QTime(14, 5, 9));
 const QString ScreenName = QStringLiteral("frmAssessmentPackage");
 
-hospital::AdmissionRecord admission(const QString &number, const QString &roomClass)
-{
-    hospital::AdmissionRecord a;
-    a.HospitalNumber = QStringLiteral("100002");
-    a.IDNumber = number;
-    a.OkeyLab = true;
-    a.Room.RoomClassID = roomClass;
-    a.Patient.LastName = QStringLiteral("SANTOS");
-    a.Patient.FirstName = QStringLiteral("MARIA CLARA");
-    a.Patient.MiddleName = QStringLiteral("REYES");
-    a.Patient.Sex = QStringLiteral("F");
-    a.Patient.BirthDate = QStringLiteral("01/15/1991");
-    a.Patient.CivilStatus = {QStringLiteral("2"), QStringLiteral("Married")};
-    return a;
-}
+using entryfixture::admission;
 
 } // namespace
 
@@ -155,10 +142,7 @@ class tst_AssessmentPackage : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(entryfixture::noPrinterHere());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -167,10 +151,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
-                           qEnvironmentVariable("LAB_SOURCE_DIR") + QStringLiteral("/reports"));
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
-                           m_printouts->path());
+        entryfixture::printInto(m_printouts->path());
     }
     void cleanup()
     {

@@ -5,8 +5,8 @@
 #include "tests/support/app/stateguard.h"
 #include "tests/support/fixture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/workers.h"
 
-#include <QProcess>
 #include <QSet>
 
 using namespace testsupport;
@@ -167,23 +167,15 @@ private slots:
     {
         constexpr int count = 15;
         setCounter(7000);
-        QProcess posters[2];
-        for (QProcess &p : posters) {
-            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_assessmentposter"),
-                    {m_db->folder(), QString::number(count)});
-            QVERIFY(p.waitForReadyRead(20000));
-            QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
-        }
-        for (QProcess &p : posters)
-            p.write("go\n");
+        QString error;
+        const QMap<QString, QStringList> printed =
+            runTwoWorkers(QStringLiteral("helper_assessmentposter"), m_db->folder(), count, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<QString> numbers;
-        for (QProcess &p : posters) {
-            QVERIFY(p.waitForFinished(60000));
-            const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split('\n');
-            QCOMPARE(p.exitCode(), 0);
-            QCOMPARE(out.size(), count);
-            for (const QByteArray &n : out)
-                numbers << QString::fromLatin1(n.trimmed());
+        for (const QStringList &worker : printed) {
+            QCOMPARE(worker.size(), count);
+            for (const QString &n : worker)
+                numbers << n;
         }
         QCOMPARE(numbers.size(), 2 * count);
         QCOMPARE(counter(), 7000 + 2 * count);
