@@ -33,7 +33,11 @@ std::optional<ExplodedPackage> explodePackage(const QString &packageCode, const 
 {
     db::Connection &c = core::labConnection();
     const QString code = packageCode.trimmed();
-    if (c.query(QStringLiteral("SELECT * FROM Build_File..tbCoLabProfile WHERE ExamId = ?"), {code}).isEmpty()) {
+    // Exam codes are the numbers of the exam master: another text names none.
+    bool numeric = false;
+    const qint64 key = code.toLongLong(&numeric);
+    if (!numeric
+        || c.query(QStringLiteral("SELECT * FROM Build_File..tbCoLabProfile WHERE ExamId = ?"), {key}).isEmpty()) {
         ui::inform(QStringLiteral("Profile does not exists!"), QStringLiteral("Message"));
         return std::nullopt;
     }

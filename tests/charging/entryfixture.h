@@ -40,6 +40,25 @@ inline void doctorIsChosen(testsupport::LoggedInSession &session, const hospital
     session.components.codeSearch->answers.enqueue(a);
 }
 
+// The rows of a query as texts, their values apart by blanks: a number as
+// its value (195, not the server's "195.00"), a Null as "-".
+inline QStringList rowTexts(db::Connection &c, const QString &sql, const QVariantList &args)
+{
+    const db::Recordset rs = c.query(sql, args);
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList values;
+        for (int col = 0; col < rs.fieldCount(); ++col) {
+            const QVariant v = rs.valueAt(r, col);
+            const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+                || v.typeId() == QMetaType::Int;
+            values << (v.isNull() ? QStringLiteral("-") : number ? QString::number(v.toDouble()) : v.toString());
+        }
+        out << values.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 // Patient 100002 confined in a room of the class, as the patient master
 // search loads the admission.
 inline hospital::AdmissionRecord admission(const QString &number, const QString &roomClass)

@@ -1,11 +1,12 @@
 // A cash counter posting assessments on a database folder, for the test of
 // two workstations numbering assessments at once:
-//   helper_assessmentposter <folder> <name> <assessments>
+//   helper_assessmentposter <database locator> <name> <assessments>
 // It posts the assessments of two lines each (one with a reader) and prints
 // each assessment's number; a failure ends it with the reason on stderr.
 #include "charging/assessmentposting.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "tests/support/fixture.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc < 4)
         return 2;
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString database = QString::fromLocal8Bit(argv[1]);
     const int count = QString::fromLocal8Bit(argv[3]).toInt();
 
     charging::AssessmentHeader h;
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
     const QList<charging::AssessmentRow> rows = charging::cashAssessmentRows(h, {fbs, smear});
     QTextStream out(stdout);
     try {
-        auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
+        auto c = db::Connection::open(testsupport::locatedSettings(database), hospitaldb::procedures());
         for (int i = 0; i < count; ++i)
             out << charging::postAssessment(*c, charging::takeAssessmentNumber, rows).number << '\n';
     } catch (const std::exception &e) {

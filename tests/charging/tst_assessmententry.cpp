@@ -123,7 +123,6 @@ private slots:
     }
     void cleanup()
     {
-        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS Laboratory.trFailingAssessment"));
         m_session.reset();
     }
 
@@ -269,15 +268,14 @@ private slots:
         QCOMPARE(kindAfter, QStringLiteral("walk-in"));
         const QString number = QStringLiteral("LB%1").arg(before + 1);
         QCOMPARE(counter(), before + 1);
-        const db::Recordset rows = db().query(
-            QStringLiteral("SELECT RevenueID || ' ' || ItemID || ' ' || Amount || ' ' || LineNumber || ' ' || Quantity "
-                           "|| ' ' || COALESCE(SpecimenID, '-') || ' ' || Stat || ' ' || COALESCE(ReaderID, '-') || ' ' "
-                           "|| ReaderFee || ' ' || IdNum || ' ' || HospNum || ' ' || PatientName || ' ' || DoctorID "
-                           "|| ' ' || substr(RequestDate, 1, 10) FROM Laboratory..tbLabAssessment "
-                           "WHERE AssessmentNum = ? ORDER BY AssessmentID"),
+        const QStringList rows = entryfixture::rowTexts(
+            db(),
+            QStringLiteral("SELECT RevenueID, ItemID, Amount, LineNumber, Quantity, SpecimenID, Stat, ReaderID, ReaderFee, "
+                           "IdNum, HospNum, PatientName, DoctorID, substr(RequestDate, 1, 10) "
+                           "FROM Laboratory..tbLabAssessment WHERE AssessmentNum = ? ORDER BY AssessmentID"),
             {number});
         const QString tail = QStringLiteral(" W1002 W1002 DIZON, LORNA CAPARAS 1011 2026-03-10");
-        QCOMPARE(columnTexts(rows, 0),
+        QCOMPARE(rows,
                  (QStringList{"LB 201 195 0 1 2 N - 0" + tail, "LB 105 650 1 1 1 Y 1001 325" + tail,
                               "MD 1001 325 1 1 - Y - 0" + tail}));
 
@@ -297,8 +295,8 @@ private slots:
 
     void aFailedPostingLeavesNothingAndKeepsTheLines()
     {
-        db().execute(QStringLiteral("CREATE TRIGGER Laboratory.trFailingAssessment BEFORE INSERT ON tbLabAssessment "
-                                    "WHEN NEW.RevenueID = 'MD' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(db(), QStringLiteral("Laboratory..tbLabAssessment"), QStringLiteral("RevenueID"),
+                              QStringLiteral("MD"), QStringLiteral("the disk is full"));
         const qint64 before = counter();
         int linesKept = 0;
         open([&](frmAssessmentEntry *s) {
@@ -317,7 +315,7 @@ private slots:
             QCOMPARE(s->txtLName->text(), QStringLiteral("SANTOS, MARIA CLARA REYES"));
             QVERIFY(s->cmdSaveNext->isEnabled());
             // Once the cause is gone the same lines go through.
-            db().execute(QStringLiteral("DROP TRIGGER Laboratory.trFailingAssessment"));
+            failing.remove();
             QTest::mouseClick(s->cmdSaveNext, Qt::LeftButton);
             QVERIFY(s->txtLName->text().isEmpty());
         });
@@ -422,10 +420,10 @@ private slots:
             QVERIFY(!s->txtPackageCode->isEnabled());
             QTest::mouseClick(s->cmdSaveNext, Qt::LeftButton);
         });
-        QCOMPARE(columnTexts(db().query(QStringLiteral("SELECT ItemID || ' ' || Amount FROM Laboratory..tbLabAssessment "
-                                                        "WHERE AssessmentNum = ? ORDER BY AssessmentID"),
-                                         {QStringLiteral("LB%1").arg(before + 1)}),
-                             0),
+        QCOMPARE(entryfixture::rowTexts(db(),
+                                        QStringLiteral("SELECT ItemID, Amount FROM Laboratory..tbLabAssessment "
+                                                       "WHERE AssessmentNum = ? ORDER BY AssessmentID"),
+                                        {QStringLiteral("LB%1").arg(before + 1)}),
                  (QStringList{"101 455", "501 155", "502 155", "401 455"}));
     }
 

@@ -155,7 +155,6 @@ private slots:
     }
     void cleanup()
     {
-        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS Laboratory.trFailingAssessment"));
         m_session.reset();
     }
 
@@ -218,19 +217,20 @@ private slots:
         const QString number = QStringLiteral("C%1L").arg(slips + 1);
         QCOMPARE(slipCounter(), slips + 1);
         QCOMPARE(assessmentCounter(), assessments); // the assessment counter is not used
-        const db::Recordset rows = db().query(
-            QStringLiteral("SELECT RevenueID || ' ' || ItemID || ' ' || Amount || ' ' || LineNumber || ' ' || Quantity "
-                           "|| ' ' || COALESCE(SpecimenID, '-') || ' ' || Stat || ' ' || Dialysis || ' ' || OpService "
-                           "|| ' ' || IdNum || ' ' || PatientName || ' ' || DoctorName || ' ' || substr(RequestDate, 1, 10) "
+        const QStringList rows = entryfixture::rowTexts(
+            db(),
+            QStringLiteral("SELECT RevenueID, ItemID, Amount, LineNumber, Quantity, SpecimenID, Stat, Dialysis, OpService, "
+                           "IdNum, PatientName, DoctorName, substr(RequestDate, 1, 10) "
                            "FROM Laboratory..tbLabAssessment WHERE AssessmentNum = ? ORDER BY AssessmentID"),
             {number});
         const QString tail = QStringLiteral(" W1002 DIZON, LORNA CAPARAS DR. MARIA LOURDES SANTIAGO 2026-03-10");
-        QCOMPARE(columnTexts(rows, 0), (QStringList{"LB 101 455 0 1 -  2 1" + tail, "LB 502 155 2 1 -  2 1" + tail,
-                                                    "LB 401 455 3 1 -  2 1" + tail}));
+        QCOMPARE(rows, (QStringList{"LB 101 455 0 1 -  2 1" + tail, "LB 502 155 2 1 -  2 1" + tail,
+                                    "LB 401 455 3 1 -  2 1" + tail}));
         // Every line is printed, the free one too.
-        QCOMPARE(columnTexts(db().query(QStringLiteral("SELECT Code || ' ' || Amount FROM Laboratory..tbLabChargeSlip "
-                                                        "WHERE UserId = 'E0102' ORDER BY LineID")),
-                             0),
+        QCOMPARE(entryfixture::rowTexts(db(),
+                                        QStringLiteral("SELECT Code, Amount FROM Laboratory..tbLabChargeSlip "
+                                                       "WHERE UserId = ? ORDER BY LineID"),
+                                        {QStringLiteral("E0102")}),
                  (QStringList{"101 455", "501 0", "502 155", "401 455"}));
         const QStringList files = pdfs();
         QCOMPARE(files.size(), 1);
@@ -286,9 +286,11 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, missing);
         db().execute(QStringLiteral(
-            "INSERT OR IGNORE INTO Build_File..tbCoLabExam (LabExamID, LabExam, SectionID, Form, RateA) VALUES "
-            "(990, 'PACKAGE WITHOUT PROFILE', '2', 'K', 100), (991, 'PACKAGE WITHOUT COMPONENTS', '2', 'K', 100)"));
-        db().execute(QStringLiteral("INSERT OR IGNORE INTO Build_File..tbCoLabProfile (ExamID, Classification) VALUES (991, 'K')"));
+            "INSERT INTO Build_File..tbCoLabExam (LabExamID, LabExam, SectionID, Form, RateA) VALUES "
+            "(990, 'PACKAGE WITHOUT PROFILE', 2, 'K', 100), (991, 'PACKAGE WITHOUT COMPONENTS', 2, 'K', 100) "
+            "ON CONFLICT (LabExamID) DO NOTHING"));
+        db().execute(QStringLiteral("INSERT INTO Build_File..tbCoLabProfile (ExamID, Classification) VALUES (991, 'K') "
+                                    "ON CONFLICT (ExamID) DO NOTHING"));
         const qint64 slips = slipCounter();
         open([&](frmAssessmentPackage *s) {
             patient(s, 0, QStringLiteral("W1001"));
@@ -358,8 +360,8 @@ private slots:
 
     void aFailedPostingLeavesNothingAndKeepsTheEntry()
     {
-        db().execute(QStringLiteral("CREATE TRIGGER Laboratory.trFailingAssessment BEFORE INSERT ON tbLabAssessment "
-                                    "WHEN NEW.ItemID = '401' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(db(), QStringLiteral("Laboratory..tbLabAssessment"), QStringLiteral("ItemID"),
+                              QStringLiteral("401"), QStringLiteral("the disk is full"));
         const qint64 slips = slipCounter();
         bool closedAfterSave = false;
         open([&](frmAssessmentPackage *s) {
@@ -371,7 +373,7 @@ private slots:
             QCOMPARE(lastMessage(), QStringLiteral("Unable to Save Data!"));
             QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Save Error"));
             QCOMPARE(s->grdInput->TextMatrix(4, 1), QStringLiteral("401")); // the entry stays
-            db().execute(QStringLiteral("DROP TRIGGER Laboratory.trFailingAssessment"));
+            failing.remove();
             QTest::mouseClick(s->cmdRequestEntry[1], Qt::LeftButton); // Save/Exit: closes without a question
             closedAfterSave = !s->isVisible();
         });

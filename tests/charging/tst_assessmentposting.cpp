@@ -85,7 +85,6 @@ private slots:
     void cleanup()
     {
         m_guard.reset();
-        m_c->execute(QStringLiteral("DROP TRIGGER IF EXISTS Laboratory.trFailingAssessment"));
     }
 
     void theNumberIsLBAndTheCounterPlusOne()
@@ -150,8 +149,8 @@ private slots:
 
         // A row refused on the way: nothing of that assessment stays; its
         // number stays used.
-        m_c->execute(QStringLiteral("CREATE TRIGGER Laboratory.trFailingAssessment BEFORE INSERT ON tbLabAssessment "
-                                    "WHEN NEW.RevenueID = 'MD' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(*m_c, QStringLiteral("Laboratory..tbLabAssessment"), QStringLiteral("RevenueID"),
+                              QStringLiteral("MD"), QStringLiteral("the disk is full"));
         const qint64 before = counter();
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  charging::postAssessment(*m_c, charging::takeAssessmentNumber,
@@ -169,7 +168,7 @@ private slots:
         setCounter(7000);
         QString error;
         const QMap<QString, QStringList> printed =
-            runTwoWorkers(QStringLiteral("helper_assessmentposter"), m_db->folder(), count, error);
+            runTwoWorkers(QStringLiteral("helper_assessmentposter"), m_db->locator(), count, error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<QString> numbers;
         for (const QStringList &worker : printed) {
