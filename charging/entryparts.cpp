@@ -4,27 +4,9 @@
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace charging::entry {
-
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-QLabel *valueBox(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *l = named(new QLabel(parent), name, place);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    l->setBackgroundRole(QPalette::Base);
-    l->setIndent(3);
-    return l;
-}
 
 void fillCategoryLists(QComboBox *transplant, QComboBox *dialysis)
 {

@@ -1,31 +1,15 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QWidget;
 
-// The pieces that the charging entry screens lay out and work alike: their
-// labels and value boxes, the transplant and dialysis lists, and the
-// requesting doctor given by code or, with the code "0", by a typed name.
+// The pieces that the charging entry screens work alike (their header
+// parts are core::CaptionLabel and its neighbours): the transplant and
+// dialysis lists, and the requesting doctor given by code or, with the code
+// "0", by a typed name.
 namespace charging::entry {
-
-// Gives a control its object name and its place (a twips rectangle made
-// with ui::twipsRect).
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-// A label of the screen at its place.
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place);
-// A label that shows a value (a name, a total) in a sunken box.
-QLabel *valueBox(QWidget *parent, const QString &name, const QRect &place);
 
 // The two category lists refilled ("Non-Transplant", "Transplant" and
 // "None", "Pre-Dialysis", "Post-Dialysis"), each on its first item.

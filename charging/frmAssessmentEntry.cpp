@@ -38,15 +38,14 @@ namespace charging {
 
 namespace {
 
-using entry::caption;
-using entry::named;
+using core::Placed;
 
 const QString Title = QStringLiteral("Assessment Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 
 QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    auto *box = named(new QLineEdit(parent), name, place);
+    auto *box = Placed(new QLineEdit(parent), name, place);
     box->setReadOnly(true);
     return box;
 }
@@ -59,90 +58,77 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : ui::Screen(parent, ui:
     setWindowTitle(Title);
     setFixedSize(ui::twipsSize(11595, 7980));
 
-    auto *header = named(new QLabel(QStringLiteral("Cash Patients Request Entry"), this), QStringLiteral("lblHeader_0"),
-                         twipsRect(240, 90, 7000, 500));
-    QFont big = header->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    header->setFont(big);
-    QPalette navy = header->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(navy);
-    lblHeader = {header};
+    lblHeader = {core::TitleLabel(this, QStringLiteral("Cash Patients Request Entry"), twipsRect(240, 90, 7000, 500))};
 
-    fraPatientType = named(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("fraPatientType"),
+    fraPatientType = Placed(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("fraPatientType"),
                            twipsRect(240, 700, 2900, 1500));
     const QStringList kinds{QStringLiteral("&Walk-In Patients"), QStringLiteral("&OPD/Regular Patients"),
                             QStringLiteral("&Confined Patients")};
     for (int i = 0; i < 3; ++i) {
-        optPatientType[size_t(i)] = named(new QRadioButton(kinds.at(i), fraPatientType),
+        optPatientType[size_t(i)] = Placed(new QRadioButton(kinds.at(i), fraPatientType),
                                           QStringLiteral("optPatientType_%1").arg(i), twipsRect(180, 300 + i * 380, 2600, 330));
     }
 
-    caption(this, QStringLiteral("Patient Name :"), twipsRect(3360, 800, 1500, 285));
-    txtLName = named(new QLineEdit(this), QStringLiteral("txtLName"), twipsRect(4900, 760, 6400, 330));
-    lblHospNum = named(new QLabel(QStringLiteral("Transaction No. :"), this), QStringLiteral("lblRequest_13"),
+    core::CaptionLabel(this, QStringLiteral("Patient Name :"), twipsRect(3360, 800, 1500, 285));
+    txtLName = Placed(new QLineEdit(this), QStringLiteral("txtLName"), twipsRect(4900, 760, 6400, 330));
+    lblHospNum = Placed(new QLabel(QStringLiteral("Transaction No. :"), this), QStringLiteral("lblRequest_13"),
                        twipsRect(3360, 1220, 1500, 285));
     txtHospNum = lockedBox(this, QStringLiteral("txtHospNum"), twipsRect(4900, 1180, 1900, 330));
-    caption(this, QStringLiteral("Sex"), twipsRect(7000, 1220, 400, 285));
+    core::CaptionLabel(this, QStringLiteral("Sex"), twipsRect(7000, 1220, 400, 285));
     txtSex = lockedBox(this, QStringLiteral("txtSex"), twipsRect(7420, 1180, 600, 330));
-    caption(this, QStringLiteral("Age"), twipsRect(8200, 1220, 450, 285));
+    core::CaptionLabel(this, QStringLiteral("Age"), twipsRect(8200, 1220, 450, 285));
     txtAge = lockedBox(this, QStringLiteral("txtAge"), twipsRect(8660, 1180, 900, 330));
-    caption(this, QStringLiteral("Status"), twipsRect(9700, 1220, 600, 285));
+    core::CaptionLabel(this, QStringLiteral("Status"), twipsRect(9700, 1220, 600, 285));
     txtStatus = lockedBox(this, QStringLiteral("txtStatus"), twipsRect(10320, 1180, 980, 330));
 
-    caption(this, QStringLiteral("Doctor  :"), twipsRect(3360, 1640, 1500, 285));
-    txtDoctorID = named(new QLineEdit(this), QStringLiteral("txtDoctorID"), twipsRect(4900, 1600, 1100, 330));
-    cmdBrowseDoctor = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowseDoctor"),
+    core::CaptionLabel(this, QStringLiteral("Doctor  :"), twipsRect(3360, 1640, 1500, 285));
+    txtDoctorID = Placed(new QLineEdit(this), QStringLiteral("txtDoctorID"), twipsRect(4900, 1600, 1100, 330));
+    cmdBrowseDoctor = Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowseDoctor"),
                             twipsRect(6030, 1600, 420, 330));
-    txtDoctorName = named(new QLineEdit(this), QStringLiteral("txtDoctorName"), twipsRect(6490, 1600, 4810, 330));
+    txtDoctorName = Placed(new QLineEdit(this), QStringLiteral("txtDoctorName"), twipsRect(6490, 1600, 4810, 330));
 
-    fraTable = named(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
+    fraTable = Placed(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
                      twipsRect(120, 2300, 11355, 4500));
-    grdInput = named(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3820));
-    caption(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 4160, 2400, 255));
+    grdInput = Placed(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3820));
+    core::CaptionLabel(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 4160, 2400, 255));
 
-    lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(240, 6900, 6000, 300));
-    QFont italic = lblToday->font();
-    italic.setItalic(true);
-    italic.setBold(true);
-    lblToday->setFont(italic);
-    caption(this, QStringLiteral("Total Charges"), twipsRect(7400, 6930, 1400, 285));
-    lblBatchTotal = entry::valueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6880, 2520, 360));
+    lblToday = core::GreetingLabel(this, twipsRect(240, 6900, 6000, 300));
+    core::CaptionLabel(this, QStringLiteral("Total Charges"), twipsRect(7400, 6930, 1400, 285));
+    lblBatchTotal = core::ValueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6880, 2520, 360));
     lblBatchTotal->setText(QStringLiteral("0.00"));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = lblBatchTotal->font();
     bold.setBold(true);
     lblBatchTotal->setFont(bold);
 
-    cmdSaveNext = named(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdRequestEntry_0"),
+    cmdSaveNext = Placed(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdRequestEntry_0"),
                         twipsRect(240, 7380, 1500, 420));
-    cmdSaveExit = named(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
+    cmdSaveExit = Placed(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
                         twipsRect(1860, 7380, 1500, 420));
-    cmdSavePrint = named(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdRequestEntry_3"),
+    cmdSavePrint = Placed(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdRequestEntry_3"),
                          twipsRect(3480, 7380, 1500, 420));
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
+    cmdCancel = Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                       twipsRect(8280, 7380, 1500, 420));
-    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdRequestEntry_4"),
+    cmdExit = Placed(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdRequestEntry_4"),
                     twipsRect(9900, 7380, 1420, 420));
 
     fraSpecimen = SpecimenPick::makeListFrame(this, twipsRect(2400, 2900, 5700, 2700), &lvwSpecimen);
 
     // Carried by the screen and never shown: their fixed values are what the
     // posting sends, the package box is reached by no key.
-    txtIdNumber = named(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 10, 10));
-    txtRoomClassId = named(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 10, 10));
-    txtRoom = named(new QLineEdit(this), QStringLiteral("txtRoom"), twipsRect(0, 0, 10, 10));
-    cboTransplant = named(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 2000, 1800, 330));
-    cboDialysis = named(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 2000, 1800, 330));
-    chkService = named(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
+    txtIdNumber = Placed(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 10, 10));
+    txtRoomClassId = Placed(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 10, 10));
+    txtRoom = Placed(new QLineEdit(this), QStringLiteral("txtRoom"), twipsRect(0, 0, 10, 10));
+    cboTransplant = Placed(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 2000, 1800, 330));
+    cboDialysis = Placed(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 2000, 1800, 330));
+    chkService = Placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
                        twipsRect(7400, 120, 3900, 285));
-    lblPackage = named(new QLabel(QStringLiteral("Package "), this), QStringLiteral("lblPackage"),
+    lblPackage = Placed(new QLabel(QStringLiteral("Package "), this), QStringLiteral("lblPackage"),
                        twipsRect(3360, 2000, 1500, 285));
-    txtPackageCode = named(new QLineEdit(this), QStringLiteral("txtPackageCode"), twipsRect(4900, 1960, 1100, 330));
-    cmdBrowse = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"),
+    txtPackageCode = Placed(new QLineEdit(this), QStringLiteral("txtPackageCode"), twipsRect(4900, 1960, 1100, 330));
+    cmdBrowse = Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"),
                       twipsRect(6030, 1960, 420, 330));
-    txtPackageName = named(new QLineEdit(this), QStringLiteral("txtPackageName"), twipsRect(6490, 1960, 4810, 330));
+    txtPackageName = Placed(new QLineEdit(this), QStringLiteral("txtPackageName"), twipsRect(6490, 1960, 4810, 330));
     txtPackageName->setReadOnly(true);
     for (QWidget *hidden : std::initializer_list<QWidget *>{txtIdNumber, txtRoomClassId, txtRoom, cboTransplant,
                                                             cboDialysis, chkService, lblPackage, txtPackageCode,

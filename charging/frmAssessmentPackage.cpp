@@ -6,6 +6,7 @@
 #include "charging/entryparts.h"
 #include "charging/examlinerules.h"
 #include "charging/packageexplosion.h"
+#include "charging/printrows.h"
 #include "core/modLab.h"
 #include "core/reportengine.h"
 #include "core/session.h"
@@ -32,8 +33,7 @@ namespace charging {
 
 namespace {
 
-using entry::caption;
-using entry::named;
+using core::Placed;
 
 const QString Title = QStringLiteral("Package Deal Assessment Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
@@ -43,14 +43,14 @@ enum GridCol { Code = 1, Exam = 2, SpecimenID = 3, Specimen = 4, Amount = 5 };
 
 QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    auto *box = named(new QLineEdit(parent), name, place);
+    auto *box = Placed(new QLineEdit(parent), name, place);
     box->setReadOnly(true);
     return box;
 }
 
 QLabel *amountBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    QLabel *l = entry::valueBox(parent, name, place);
+    QLabel *l = core::ValueBox(parent, name, place);
     l->setText(QStringLiteral("0.00"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
@@ -68,88 +68,84 @@ frmAssessmentPackage::frmAssessmentPackage(QWidget *parent) : ui::Screen(parent,
     setWindowTitle(Title);
     setFixedSize(ui::twipsSize(11595, 7620));
 
-    auto *band = named(new QWidget(this), QStringLiteral("Frame1_0"), twipsRect(0, 0, 11595, 700));
+    auto *band = Placed(new QWidget(this), QStringLiteral("Frame1_0"), twipsRect(0, 0, 11595, 700));
     band->setAutoFillBackground(true);
     QPalette blue = band->palette();
     blue.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
     blue.setColor(QPalette::WindowText, Qt::white);
     band->setPalette(blue);
-    auto *header = named(new QLabel(QStringLiteral("Package Request Entry"), band), QStringLiteral("lblHeader_0"),
+    auto *header = Placed(new QLabel(QStringLiteral("Package Request Entry"), band), QStringLiteral("lblHeader_0"),
                          twipsRect(240, 100, 6000, 500));
     QFont big = header->font();
     big.setPointSize(16);
     big.setBold(true);
     header->setFont(big);
     lblHeader = {header};
-    chkService = named(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), band), QStringLiteral("chkService"),
+    chkService = Placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), band), QStringLiteral("chkService"),
                        twipsRect(7800, 200, 3600, 300));
     chkService->setPalette(blue);
 
-    auto *frame3 = named(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("Frame3"),
+    auto *frame3 = Placed(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("Frame3"),
                          twipsRect(120, 800, 2700, 1500));
     const QStringList kinds{QStringLiteral("&Walk-In Patients"), QStringLiteral("&OPD/Regular Patients"),
                             QStringLiteral("&Confined Patients")};
     for (int i = 0; i < 3; ++i)
-        optPatientType[size_t(i)] = named(new QRadioButton(kinds.at(i), frame3),
+        optPatientType[size_t(i)] = Placed(new QRadioButton(kinds.at(i), frame3),
                                           QStringLiteral("optPatientType_%1").arg(i), twipsRect(150, 300 + i * 380, 2450, 330));
 
-    auto *frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"), twipsRect(2940, 800, 8535, 1760));
-    caption(frame2, QStringLiteral("Patient"), twipsRect(120, 200, 1300, 285));
-    txtLName = named(new QLineEdit(frame2), QStringLiteral("txtLName"), twipsRect(1440, 160, 3960, 330));
-    caption(frame2, QStringLiteral("Transaction No. :"), twipsRect(5500, 200, 1520, 285));
+    auto *frame2 = Placed(new QGroupBox(this), QStringLiteral("Frame2"), twipsRect(2940, 800, 8535, 1760));
+    core::CaptionLabel(frame2, QStringLiteral("Patient"), twipsRect(120, 200, 1300, 285));
+    txtLName = Placed(new QLineEdit(frame2), QStringLiteral("txtLName"), twipsRect(1440, 160, 3960, 330));
+    core::CaptionLabel(frame2, QStringLiteral("Transaction No. :"), twipsRect(5500, 200, 1520, 285));
     txtHospNum = lockedBox(frame2, QStringLiteral("txtHospNum"), twipsRect(7020, 160, 1395, 330));
-    caption(frame2, QStringLiteral("Sex"), twipsRect(120, 580, 1300, 285));
+    core::CaptionLabel(frame2, QStringLiteral("Sex"), twipsRect(120, 580, 1300, 285));
     txtSex = lockedBox(frame2, QStringLiteral("txtSex"), twipsRect(1440, 540, 600, 330));
-    caption(frame2, QStringLiteral("Status"), twipsRect(2200, 580, 700, 285));
+    core::CaptionLabel(frame2, QStringLiteral("Status"), twipsRect(2200, 580, 700, 285));
     txtStatus = lockedBox(frame2, QStringLiteral("txtStatus"), twipsRect(2900, 540, 1300, 330));
-    caption(frame2, QStringLiteral("Age"), twipsRect(4360, 580, 500, 285));
+    core::CaptionLabel(frame2, QStringLiteral("Age"), twipsRect(4360, 580, 500, 285));
     txtAge = lockedBox(frame2, QStringLiteral("txtAge"), twipsRect(4860, 540, 540, 330));
-    caption(frame2, QStringLiteral("Doctor :"), twipsRect(120, 960, 1300, 285));
-    txtDoctorID = named(new QLineEdit(frame2), QStringLiteral("txtDoctorID"), twipsRect(1440, 920, 700, 330));
-    cmdBrowseDoctor = named(new QPushButton(QStringLiteral("..."), frame2), QStringLiteral("cmdBrowseDoctor"),
+    core::CaptionLabel(frame2, QStringLiteral("Doctor :"), twipsRect(120, 960, 1300, 285));
+    txtDoctorID = Placed(new QLineEdit(frame2), QStringLiteral("txtDoctorID"), twipsRect(1440, 920, 700, 330));
+    cmdBrowseDoctor = Placed(new QPushButton(QStringLiteral("..."), frame2), QStringLiteral("cmdBrowseDoctor"),
                             twipsRect(2160, 920, 380, 330));
-    txtDoctor = named(new QLineEdit(frame2), QStringLiteral("txtDoctor"), twipsRect(2580, 920, 2820, 330));
-    caption(frame2, QStringLiteral("Transplant :"), twipsRect(5500, 580, 1120, 285));
-    cboTransplant = named(new QComboBox(frame2), QStringLiteral("cboTransplant"), twipsRect(6620, 540, 1795, 330));
-    caption(frame2, QStringLiteral("Dialysis"), twipsRect(5500, 960, 1120, 285));
-    cboDialysis = named(new QComboBox(frame2), QStringLiteral("cboDialysis"), twipsRect(6620, 920, 1795, 330));
-    caption(frame2, QStringLiteral("Package "), twipsRect(120, 1380, 1300, 285));
-    txtPackageCode = named(new QLineEdit(frame2), QStringLiteral("txtPackageCode"), twipsRect(1440, 1340, 700, 330));
-    cmdBrowse = named(new QPushButton(QStringLiteral("..."), frame2), QStringLiteral("cmdBrowse"),
+    txtDoctor = Placed(new QLineEdit(frame2), QStringLiteral("txtDoctor"), twipsRect(2580, 920, 2820, 330));
+    core::CaptionLabel(frame2, QStringLiteral("Transplant :"), twipsRect(5500, 580, 1120, 285));
+    cboTransplant = Placed(new QComboBox(frame2), QStringLiteral("cboTransplant"), twipsRect(6620, 540, 1795, 330));
+    core::CaptionLabel(frame2, QStringLiteral("Dialysis"), twipsRect(5500, 960, 1120, 285));
+    cboDialysis = Placed(new QComboBox(frame2), QStringLiteral("cboDialysis"), twipsRect(6620, 920, 1795, 330));
+    core::CaptionLabel(frame2, QStringLiteral("Package "), twipsRect(120, 1380, 1300, 285));
+    txtPackageCode = Placed(new QLineEdit(frame2), QStringLiteral("txtPackageCode"), twipsRect(1440, 1340, 700, 330));
+    cmdBrowse = Placed(new QPushButton(QStringLiteral("..."), frame2), QStringLiteral("cmdBrowse"),
                       twipsRect(2160, 1340, 380, 330));
     txtPackageName = lockedBox(frame2, QStringLiteral("txtPackageName"), twipsRect(2580, 1340, 5835, 330));
 
-    auto *frame4 = named(new QGroupBox(this), QStringLiteral("Frame4"), twipsRect(120, 2640, 2700, 3860));
-    caption(frame4, QStringLiteral("Request Type:"), twipsRect(120, 240, 2400, 285));
-    cboStat = named(new QComboBox(frame4), QStringLiteral("cboStat"), twipsRect(120, 540, 2460, 330));
-    caption(frame4, QStringLiteral("Gross Amount"), twipsRect(120, 1200, 2400, 285));
+    auto *frame4 = Placed(new QGroupBox(this), QStringLiteral("Frame4"), twipsRect(120, 2640, 2700, 3860));
+    core::CaptionLabel(frame4, QStringLiteral("Request Type:"), twipsRect(120, 240, 2400, 285));
+    cboStat = Placed(new QComboBox(frame4), QStringLiteral("cboStat"), twipsRect(120, 540, 2460, 330));
+    core::CaptionLabel(frame4, QStringLiteral("Gross Amount"), twipsRect(120, 1200, 2400, 285));
     lblRequestEntry[5] = amountBox(frame4, QStringLiteral("lblRequestEntry_5"), twipsRect(120, 1500, 2460, 360));
-    caption(frame4, QStringLiteral("Discount"), twipsRect(120, 2100, 2400, 285));
+    core::CaptionLabel(frame4, QStringLiteral("Discount"), twipsRect(120, 2100, 2400, 285));
     lblRequestEntry[3] = amountBox(frame4, QStringLiteral("lblRequestEntry_3"), twipsRect(120, 2400, 2460, 360));
-    caption(frame4, QStringLiteral("Net Amount"), twipsRect(120, 3000, 2400, 285));
+    core::CaptionLabel(frame4, QStringLiteral("Net Amount"), twipsRect(120, 3000, 2400, 285));
     lblRequestEntry[4] = amountBox(frame4, QStringLiteral("lblRequestEntry_4"), twipsRect(120, 3300, 2460, 360));
     QFont bold = lblRequestEntry[4]->font();
     bold.setBold(true);
     lblRequestEntry[4]->setFont(bold);
 
-    auto *frame1 = named(new QGroupBox(this), QStringLiteral("Frame1_1"), twipsRect(2940, 2640, 8535, 3860));
-    grdInput = named(new ui::FlexGrid(frame1), QStringLiteral("grdInput"), twipsRect(120, 200, 8295, 3540));
+    auto *frame1 = Placed(new QGroupBox(this), QStringLiteral("Frame1_1"), twipsRect(2940, 2640, 8535, 3860));
+    grdInput = Placed(new ui::FlexGrid(frame1), QStringLiteral("grdInput"), twipsRect(120, 200, 8295, 3540));
 
-    lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(120, 6600, 4500, 300));
-    QFont italic = lblToday->font();
-    italic.setItalic(true);
-    italic.setBold(true);
-    lblToday->setFont(italic);
+    lblToday = core::GreetingLabel(this, twipsRect(120, 6600, 4500, 300));
     const QStringList buttons{QStringLiteral("Save/&Next"), QStringLiteral("Sa&ve/Exit"), QStringLiteral("Save/&Print"),
                               QStringLiteral("E&xit")};
     for (int i = 0; i < 4; ++i)
-        cmdRequestEntry[size_t(i)] = named(new QPushButton(buttons.at(i), this), QStringLiteral("cmdRequestEntry_%1").arg(i),
+        cmdRequestEntry[size_t(i)] = Placed(new QPushButton(buttons.at(i), this), QStringLiteral("cmdRequestEntry_%1").arg(i),
                                            twipsRect(2940 + i * 1420 + (i == 3 ? 1420 : 0), 6990, 1320, 450));
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
+    cmdCancel = Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                       twipsRect(2940 + 3 * 1420, 6990, 1320, 450));
 
-    txtIdNumber = named(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 10, 10));
-    txtRoomClassId = named(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 10, 10));
+    txtIdNumber = Placed(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 10, 10));
+    txtRoomClassId = Placed(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 10, 10));
     txtIdNumber->hide();
     txtRoomClassId->hide();
 
@@ -466,20 +462,19 @@ void frmAssessmentPackage::SaveAssessment()
 
 void frmAssessmentPackage::PrintChargeSlip()
 {
-    const auto &user = core::session().CurrentUser;
-    const QString employee = user ? user->EmployeeCode() : QString();
+    // The print rows go under this session's key, which the report reads
+    // them by in the place of the user's code.
+    const QString key = printRowsKey();
     QDateTime server;
     QString medTech;
     const bool written = ui::tryDb(QStringLiteral("The charge slip could not be printed; the assessment is saved: "),
                                    QStringLiteral("Print Error"), [&] {
                                        db::Connection &c = core::labConnection();
                                        server = c.serverNow();
-                                       c.execute(QStringLiteral("DELETE FROM laboratory..tbLabChargeSlip WHERE UserId = ?"),
-                                                 {employee});
+                                       ClearChargeSlipRows(c, key);
                                        for (const PackageLine &line : gridLines())
-                                           c.call(QStringLiteral("laboratory..lab_savechargeslip2"),
-                                                  {line.examCode, line.examName, 1, line.amount.toDouble(), QString(),
-                                                   employee});
+                                           SaveChargeSlipRow(c, {line.examCode, line.examName, 1, line.amount, QString()},
+                                                             key);
                                        medTech = core::GetMedTechName();
                                    });
     if (!written)
@@ -491,7 +486,7 @@ void frmAssessmentPackage::PrintChargeSlip()
                          txtDoctor->text(), txtAge->text(), txtHospNum->text(), medTech,
                          server.toString(QStringLiteral("MM/dd/yyyy")), s.HospitalTitle, s.HospitalAddress, OriginalCopy,
                          txtSex->text(), txtStatus->text(), server.toString(QStringLiteral("hh:mm:ss AP")), QString(),
-                         txtPackageName->text(), employee, s.HospitalTin,
+                         txtPackageName->text(), key, s.HospitalTin,
                          chkService->isChecked() ? QStringLiteral("OP-SERVICE") : QString()});
     core::ShowReport(false, QStringLiteral("CASH PATIENT CHARGESLIP"), true);
 }

@@ -26,7 +26,6 @@ namespace {
 const QStringList NotYetBuilt = {
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
-    QStringLiteral("frmPendingList"),
     // backlog
     QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),

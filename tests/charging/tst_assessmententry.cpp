@@ -108,7 +108,7 @@ class tst_AssessmentEntry : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(entryfixture::noPrinterHere());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -117,7 +117,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        entryfixture::printInto(m_printouts->path());
+        reportfixture::printIntoFolder(m_printouts->path());
         m_session->components.patientSearch->admissions.insert(QStringLiteral("1000002"),
                                                                admission(QStringLiteral("1000002"), QStringLiteral("C")));
     }
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(kindAfter, QStringLiteral("walk-in"));
         const QString number = QStringLiteral("LB%1").arg(before + 1);
         QCOMPARE(counter(), before + 1);
-        const QStringList rows = entryfixture::rowTexts(
+        const QStringList rows = testsupport::rowTexts(
             db(),
             QStringLiteral("SELECT RevenueID, ItemID, Amount, LineNumber, Quantity, SpecimenID, Stat, ReaderID, ReaderFee, "
                            "IdNum, HospNum, PatientName, DoctorID, substr(RequestDate, 1, 10) "
@@ -420,7 +420,7 @@ private slots:
             QVERIFY(!s->txtPackageCode->isEnabled());
             QTest::mouseClick(s->cmdSaveNext, Qt::LeftButton);
         });
-        QCOMPARE(entryfixture::rowTexts(db(),
+        QCOMPARE(testsupport::rowTexts(db(),
                                         QStringLiteral("SELECT ItemID, Amount FROM Laboratory..tbLabAssessment "
                                                        "WHERE AssessmentNum = ? ORDER BY AssessmentID"),
                                         {QStringLiteral("LB%1").arg(before + 1)}),

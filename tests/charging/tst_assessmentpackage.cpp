@@ -1,4 +1,5 @@
 #include "charging/frmAssessmentPackage.h"
+#include "charging/printrows.h"
 #include "core/reportengine.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
@@ -142,7 +143,7 @@ class tst_AssessmentPackage : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(entryfixture::noPrinterHere());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -151,7 +152,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        entryfixture::printInto(m_printouts->path());
+        reportfixture::printIntoFolder(m_printouts->path());
     }
     void cleanup()
     {
@@ -217,7 +218,7 @@ private slots:
         const QString number = QStringLiteral("C%1L").arg(slips + 1);
         QCOMPARE(slipCounter(), slips + 1);
         QCOMPARE(assessmentCounter(), assessments); // the assessment counter is not used
-        const QStringList rows = entryfixture::rowTexts(
+        const QStringList rows = testsupport::rowTexts(
             db(),
             QStringLiteral("SELECT RevenueID, ItemID, Amount, LineNumber, Quantity, SpecimenID, Stat, Dialysis, OpService, "
                            "IdNum, PatientName, DoctorName, substr(RequestDate, 1, 10) "
@@ -227,10 +228,10 @@ private slots:
         QCOMPARE(rows, (QStringList{"LB 101 455 0 1 -  2 1" + tail, "LB 502 155 2 1 -  2 1" + tail,
                                     "LB 401 455 3 1 -  2 1" + tail}));
         // Every line is printed, the free one too.
-        QCOMPARE(entryfixture::rowTexts(db(),
+        QCOMPARE(testsupport::rowTexts(db(),
                                         QStringLiteral("SELECT Code, Amount FROM Laboratory..tbLabChargeSlip "
                                                        "WHERE UserId = ? ORDER BY LineID"),
-                                        {QStringLiteral("E0102")}),
+                                        {charging::printRowsKey()}),
                  (QStringList{"101 455", "501 0", "502 155", "401 455"}));
         const QStringList files = pdfs();
         QCOMPARE(files.size(), 1);
@@ -246,7 +247,7 @@ private slots:
               QStringLiteral("Package: PRE-EMPLOYMENT LABORATORY PACKAGE OP-SERVICE"),
               QStringLiteral("101 COMPLETE BLOOD COUNT (CBC) 1 455.00"), QStringLiteral("501 ROUTINE URINALYSIS 1 0.00"),
               QStringLiteral("Total Charges 1,065.00"), QStringLiteral("MARIA CRISTINA L. SANTOS, RMT"),
-              QStringLiteral("Prepared by E0102")})
+              QStringLiteral("MARIA CRISTINA L. SANTOS, RMT Prepared by")})
             QVERIFY2(slip.contains(seen), qPrintable(seen + QStringLiteral(" not in: ") + slip));
         // Nothing on the slip is cut short or runs into its neighbour, even
         // with long names.

@@ -50,7 +50,7 @@ class tst_OutpatientEntry : public QObject {
     // Each row of a slip's lines as "value value ...": numbers as the
     // program shows them (the server would write its decimal places into a
     // text joined in SQL), a Null as "-".
-    QStringList rowTexts(const QString &sql, const QString &slip) { return entryfixture::rowTexts(db(), sql, {slip}); }
+    QStringList rowTexts(const QString &sql, const QString &slip) { return testsupport::rowTexts(db(), sql, {slip}); }
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
 
@@ -106,7 +106,7 @@ private slots:
     void initTestCase()
     {
         // No print may reach a printer of the machine that runs the tests.
-        QVERIFY(entryfixture::noPrinterHere());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -115,7 +115,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        entryfixture::printInto(m_printouts->path());
+        reportfixture::printIntoFolder(m_printouts->path());
     }
     void cleanup()
     {

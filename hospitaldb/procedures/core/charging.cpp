@@ -115,19 +115,6 @@ void registerCharging(db::ProcedureRegistry &r)
               return db::Recordset();
           });
 
-    // One charge-slip print row of a user; the printing screen deletes the
-    // user's rows before it writes its own.
-    r.add(QStringLiteral("lab_savechargeslip2"),
-          {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Amount"),
-           QStringLiteral("Remarks"), QStringLiteral("UserId")},
-          db::Access::Writes, [](db::ProcedureContext &ctx) {
-              ctx.execute(QStringLiteral("INSERT INTO Laboratory..tbLabChargeSlip (UserId, Code, Description, Quantity, "
-                                         "Amount, Remarks) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {ctx.text(u"UserId"), ctx.text(u"Code").trimmed(), ctx.text(u"Description"),
-                           number(ctx.arg(u"Quantity")), number(ctx.arg(u"Amount")), ctx.text(u"Remarks")});
-              return db::Recordset();
-          });
-
     // The members of a charging profile, in order: each with its specimen
     // and whether it is always run on that specimen.
     r.addQuery(QStringLiteral("lab_getprofile"), {QStringLiteral("ProfileID")},
