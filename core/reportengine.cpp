@@ -63,7 +63,7 @@ void checkDatabase(const QString &name)
 
 } // namespace
 
-reports::Report *CurrentReport() { return g_current.get(); }
+::reports::Report *CurrentReport() { return g_current.get(); }
 
 void ReleaseCurrentReport() { g_current.reset(); }
 

@@ -33,7 +33,7 @@ void PrepareSubreport(const QString &subreportName, const QString &databaseName,
 void ShowReport(bool showGroupTree, const QString &caption, bool directPrint);
 
 // The one open report; nullptr when none is.
-reports::Report *CurrentReport();
+::reports::Report *CurrentReport();
 void ReleaseCurrentReport();
 
 // The folder of the report files: the "Reports/Folder" setting, else the
