@@ -4,6 +4,7 @@
 #include "hospitaldb/demo/demodischarge.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
+#include "hospitaldb/demo/demoreports.h"
 #include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/migrations.h"
@@ -76,6 +77,7 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addLookupPatients(c, QDate::currentDate()); }});
     steps.append({QStringLiteral("patients-002-discharge-notices"),
                   [](db::Connection &c) { demo::addDischargeNotices(c, QDateTime::currentDateTime()); }});
+    steps.append({QStringLiteral("reports-001-months"), [](db::Connection &c) { demo::addReportMonths(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });
     return steps;

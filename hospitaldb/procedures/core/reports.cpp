@@ -83,6 +83,15 @@ std::pair<int, int> semesterMonths(const QString &semester)
     return {1, 12};
 }
 
+QString periodName(const QString &semester)
+{
+    if (semester.trimmed() == QLatin1String("1"))
+        return QStringLiteral("FIRST SEMESTER");
+    if (semester.trimmed() == QLatin1String("2"))
+        return QStringLiteral("SECOND SEMESTER");
+    return QStringLiteral("JANUARY TO DECEMBER");
+}
+
 QString monthName(int month) { return QLocale(QLocale::English).standaloneMonthName(month, QLocale::LongFormat).toUpper(); }
 
 // A line's patient kind, written out.
@@ -290,13 +299,14 @@ void registerReports(db::ProcedureRegistry &r)
                                        "ORDER BY s.LabSection, e.LabExam, m.RequestDate, m.RequestNum"),
                   args);
               QStringList columns = rs.fieldNames();
-              columns << QStringLiteral("ResultMinutes") << QStringLiteral("VerifyMinutes");
+              columns << QStringLiteral("ResultMinutes") << QStringLiteral("VerifyMinutes") << QStringLiteral("Priority");
               QList<QVariantList> rows;
               for (int i = 0; i < rs.recordCount(); ++i) {
                   QVariantList row;
                   for (int c = 0; c < rs.fieldNames().size(); ++c)
                       row << rs.valueAt(i, c);
-                  row << minutesBetween(rs.valueAt(i, 4), rs.valueAt(i, 5)) << minutesBetween(rs.valueAt(i, 5), rs.valueAt(i, 6));
+                  row << minutesBetween(rs.valueAt(i, 4), rs.valueAt(i, 5)) << minutesBetween(rs.valueAt(i, 5), rs.valueAt(i, 6))
+                      << (stat ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"));
                   rows << row;
               }
               return db::Recordset(columns, rows);
@@ -568,8 +578,10 @@ void registerReports(db::ProcedureRegistry &r)
               const int first = firstMonth;
               const int last = lastMonth;
               return comparison(keys, rows, year, keyOf, [first, last](const Tally &t) { return t.month >= first && t.month <= last; },
-                                {QString::number(year), QString::number(year - 1), divisionName(ctx, division)},
-                                {QStringLiteral("ThisYear"), QStringLiteral("LastYear"), QStringLiteral("DivisionName")});
+                                {QString::number(year), QString::number(year - 1), divisionName(ctx, division),
+                                 periodName(ctx.text(u"Semester"))},
+                                {QStringLiteral("ThisYear"), QStringLiteral("LastYear"), QStringLiteral("DivisionName"),
+                                 QStringLiteral("Period")});
           });
 
     // The ten years up to the report year, of a division ("" all): one row
@@ -699,18 +711,21 @@ void registerReports(db::ProcedureRegistry &r)
                   r.exams += t.count;
                   r.income += t.amount;
               }
+              const QString period = periodName(ctx.text(u"Semester"));
               QList<QVariantList> out;
               for (const Row &r : rows)
                   out << QVariantList{r.section, r.divisionName, r.targetExams, r.exams,
                                       r.targetExams == 0 ? QVariant() : QVariant(percentOf(r.exams, r.targetExams)),
                                       r.targetIncome, r.income,
                                       r.targetIncome == 0 ? QVariant() : QVariant(percentOf(r.income, r.targetIncome)),
-                                      QString::number(year), divisionName(ctx, division)};
+                                      QString::number(year), divisionName(ctx, division), period,
+                                      qMax(0.0, r.targetExams - r.exams), qMax(0.0, r.targetIncome - r.income)};
               return db::Recordset({QStringLiteral("SectionName"), QStringLiteral("Division"),
                                     QStringLiteral("TargetExams"), QStringLiteral("ActualExams"),
                                     QStringLiteral("ExamsAchieved"), QStringLiteral("TargetIncome"),
                                     QStringLiteral("ActualIncome"), QStringLiteral("IncomeAchieved"),
-                                    QStringLiteral("ReportYear"), QStringLiteral("DivisionName")},
+                                    QStringLiteral("ReportYear"), QStringLiteral("DivisionName"), QStringLiteral("Period"),
+                                    QStringLiteral("ExamsToGo"), QStringLiteral("IncomeToGo")},
                                    out);
           });
 }
