@@ -46,11 +46,15 @@ void addReportMonths(db::Connection &c, const QDate &today)
 {
     // The divisions that the statistics are asked for.
     c.execute(QStringLiteral("INSERT INTO Build_File..tbCoLabDivision (DivisionCode, Division) VALUES "
-                             "('ACP', 'ANATOMIC AND CLINICAL PATHOLOGY'), ('HTM', 'HEMATOLOGY AND TRANSFUSION MEDICINE'), "
+                             "('ACP', 'ANATOMIC AND CLINICAL PATHOLOGY'), ('HTM', 'HEMOTHERAPY AND TRANSFUSION MEDICINE'), "
                              "('IMM', 'IMMUNOLOGY AND IMMUNOASSAYS')"));
     c.execute(QStringLiteral("UPDATE Build_File..tbCoLabSection SET DivisionCode = CASE "
-                             "WHEN LabSectionID IN ('1', '6') THEN 'HTM' WHEN LabSectionID IN ('4', '8') THEN 'IMM' "
+                             "WHEN LabSectionID = '6' THEN 'HTM' WHEN LabSectionID IN ('4', '8') THEN 'IMM' "
                              "ELSE 'ACP' END"));
+    // An exam is of its section's division, as its save writes it.
+    c.execute(QStringLiteral("UPDATE Build_File..tbCoLabExam SET DivisionCode = (SELECT s.DivisionCode FROM "
+                             "Build_File..tbCoLabSection s WHERE s.LabSectionID = tbCoLabExam.SectionID) "
+                             "WHERE SectionID IS NOT NULL"));
 
     QList<Exam> exams;
     for (const QStringList &r : rows(c, QStringLiteral(
@@ -87,8 +91,14 @@ void addReportMonths(db::Connection &c, const QDate &today)
 
     // One patient's visit to the laboratory: a slip (or a paid assessment)
     // of one to three exams at a time of the day.
+    // Today's walk-ins are the cashier's own: the demo's first steps give
+    // them.
+    QList<Patient> charged;
+    for (const Patient &p : patients)
+        if (p.kind != QLatin1String("C"))
+            charged << p;
     const auto visit = [&](const QDateTime &when, bool resulted) {
-        const Patient &p = dice.pick(patients);
+        const Patient &p = dice.pick(when.date() == today ? charged : patients);
         const QString doctor = dice.pick(doctors).at(0);
         const bool stat = dice.chance(p.kind == QLatin1String("I") ? 25 : 8);
         QString ref;
@@ -145,14 +155,20 @@ void addReportMonths(db::Connection &c, const QDate &today)
             }
         }
     };
+    // Today's visits came before now; yesterday's and today's lines are
+    // still waiting for their results.
+    const int sinceMidnight = qMax(1, QTime(0, 0).secsTo(QTime::currentTime()));
     const auto day = [&](const QDate &d, int visits, bool resulted) {
-        for (int v = 0; v < visits; ++v)
-            visit(QDateTime(d, QTime(6, 0).addSecs(dice.below(15 * 3600))), resulted);
+        for (int v = 0; v < visits; ++v) {
+            const QTime at = d == today ? QTime(0, 0).addSecs(dice.below(sinceMidnight))
+                                        : QTime(6, 0).addSecs(dice.below(15 * 3600));
+            visit(QDateTime(d, at), resulted);
+        }
     };
 
-    // The four months before today, and the same months of last year a
-    // little quieter; the last day's lines are still waiting for results.
-    for (QDate d = today.addDays(-120); d < today; d = d.addDays(1)) {
+    // The four months up to today, and the same months of last year a
+    // little quieter.
+    for (QDate d = today.addDays(-120); d <= today; d = d.addDays(1)) {
         const bool weekend = d.dayOfWeek() >= 6;
         day(d, weekend ? dice.between(4, 7) : dice.between(9, 14), d < today.addDays(-1));
         day(d.addYears(-1), weekend ? dice.between(3, 5) : dice.between(7, 11), true);

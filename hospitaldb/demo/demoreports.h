@@ -7,7 +7,7 @@
 namespace hospitaldb::demo {
 
 // The laboratory's past months, so that its reports have pages to show:
-// request lines of the four months before today over every section and
+// request lines of the four months up to today over every section and
 // patient kind (most with results and verifications, a few cancelled), the
 // same months of the year before and a sample of each earlier year, the
 // cash patients' paid assessments, the processed nursing requests, the
