@@ -228,6 +228,13 @@ QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 
 void registerReports(db::ProcedureRegistry &r)
 {
+    // A statement over the request lines of the days from DateFrom to
+    // DateTo, its two "?" the first and the last moment.
+    const auto overDays = [&r](const QString &name, const QString &sql) {
+        r.add(name, {QStringLiteral("DateFrom"), QStringLiteral("DateTo")}, db::Access::Reads,
+              [sql](db::ProcedureContext &ctx) { return ctx.query(sql, days(ctx)); });
+    };
+
     // The request lines of the days, of in-patients ("I"), out-patients
     // ("O") or all (""), in the order they were requested; Filter "U" keeps
     // the urinalyses alone.
@@ -388,9 +395,7 @@ void registerReports(db::ProcedureRegistry &r)
                               "ORDER BY s.LabSection, e.LabExam, e.LabExamID, sp.Specimen"));
 
     // The in-patients' lines posted in the days, by nursing station.
-    r.add(QStringLiteral("Lab_Report_StationRequests"), {QStringLiteral("DateFrom"), QStringLiteral("DateTo")},
-          db::Access::Reads, [](db::ProcedureContext &ctx) {
-              return ctx.query(
+    overDays(QStringLiteral("Lab_Report_StationRequests"),
                   QStringLiteral("SELECT COALESCE(st.Station, '(NO STATION)') AS Station, m.RequestDate, m.RefNum AS ChargeSlip, "
                                  "m.IdNum, %1 AS PatientName, COALESCE(m.RoomID, '') AS Room, e.LabExam AS ExamName, "
                                  "CASE WHEN m.Stat = 'Y' THEN 'STAT' ELSE '' END AS Stat, COALESCE(m.UserID, '') AS PostedBy, "
@@ -400,9 +405,7 @@ void registerReports(db::ProcedureRegistry &r)
                       + QStringLiteral("LEFT JOIN Build_File..tbCoRoom rm ON rm.RoomID = m.RoomID "
                                        "LEFT JOIN Build_File..tbCoStation st ON st.StationID = rm.StationID "
                                        "WHERE m.Status <> 'R' AND m.PatientClass = 'I' AND m.RequestDate BETWEEN ? AND ? "
-                                       "ORDER BY st.Station, m.RequestDate, m.RequestNum"),
-                  days(ctx));
-          });
+                                       "ORDER BY st.Station, m.RequestDate, m.RequestNum"));
 
     // The nursing stations' requests to the laboratory: those still pending
     // ("X", any day) or those processed ("D") in the days, by station.
@@ -472,23 +475,17 @@ void registerReports(db::ProcedureRegistry &r)
 
     // The income of the histopathology and cytology section in the days,
     // each line with its patient kind.
-    r.add(QStringLiteral("Lab_Report_HistopathIncome"), {QStringLiteral("DateFrom"), QStringLiteral("DateTo")},
-          db::Access::Reads, [](db::ProcedureContext &ctx) {
-              return ctx.query(
+    overDays(QStringLiteral("Lab_Report_HistopathIncome"),
                   QStringLiteral("SELECT %1 AS PatientType, m.RequestDate, m.RefNum AS ChargeSlip, %2 AS PatientName, "
                                  "e.LabExam AS ExamName, m.Amount, m.ReaderFee, m.Amount + m.ReaderFee AS Total ")
                           .arg(PatientKindName, patientName())
                       + Lines + PatientJoins
                       + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
                                        "AND UPPER(s.LabSection) LIKE '%HISTOPATH%' "
-                                       "ORDER BY 1, m.RequestDate, m.RequestNum"),
-                  days(ctx));
-          });
+                                       "ORDER BY 1, m.RequestDate, m.RequestNum"));
 
     // What each requesting doctor sent the laboratory in the days.
-    r.add(QStringLiteral("Lab_Report_DoctorsContribution"), {QStringLiteral("DateFrom"), QStringLiteral("DateTo")},
-          db::Access::Reads, [](db::ProcedureContext &ctx) {
-              return ctx.query(
+    overDays(QStringLiteral("Lab_Report_DoctorsContribution"),
                   QStringLiteral("SELECT COALESCE(d.LastName || ', ' || d.FirstName, NULLIF(m.DoctorName, ''), "
                                  "'(NO DOCTOR)') AS Doctor, COALESCE(s.LabSection, '(NO SECTION)') AS SectionName, "
                                  "COUNT(*) AS Requests, SUM(CASE WHEN m.PatientClass = 'I' THEN 1 ELSE 0 END) AS InPatients, "
@@ -497,14 +494,10 @@ void registerReports(db::ProcedureRegistry &r)
                       + QStringLiteral("LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = m.DoctorID "
                                        "WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
                                        "GROUP BY COALESCE(d.LastName || ', ' || d.FirstName, NULLIF(m.DoctorName, ''), "
-                                       "'(NO DOCTOR)'), s.LabSection ORDER BY 1, 2"),
-                  days(ctx));
-          });
+                                       "'(NO DOCTOR)'), s.LabSection ORDER BY 1, 2"));
 
     // Each exam's lines and amount in the days by patient kind, by section.
-    r.add(QStringLiteral("Lab_Report_DailyStatistics"), {QStringLiteral("DateFrom"), QStringLiteral("DateTo")},
-          db::Access::Reads, [](db::ProcedureContext &ctx) {
-              return ctx.query(
+    overDays(QStringLiteral("Lab_Report_DailyStatistics"),
                   QStringLiteral("SELECT COALESCE(s.LabSection, '(NO SECTION)') AS SectionName, e.LabExam AS ExamName, "
                                  "SUM(CASE WHEN %1 = 'I' THEN 1 ELSE 0 END) AS InPatients, "
                                  "SUM(CASE WHEN %1 = 'O' THEN 1 ELSE 0 END) AS OutPatients, "
@@ -513,9 +506,7 @@ void registerReports(db::ProcedureRegistry &r)
                           .arg(PatientKind)
                       + Lines
                       + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
-                                       "GROUP BY s.LabSection, e.LabExam ORDER BY s.LabSection, e.LabExam"),
-                  days(ctx));
-          });
+                                       "GROUP BY s.LabSection, e.LabExam ORDER BY s.LabSection, e.LabExam"));
 
     // The lines of the days of in-patients ("0"), out-patients ("1"), cash
     // patients ("2") or all ("3"), by section.
