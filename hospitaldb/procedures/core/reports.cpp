@@ -134,17 +134,20 @@ QList<Tally> tallies(db::ProcedureContext &ctx, int first, int last, const QStri
 {
     QVariantList args = years(first, last);
     args << division.trimmed() << division.trimmed();
+    // The lines are summed by month, exam and patient kind first: the few
+    // sums then meet the catalogue, not the many lines.
     db::Recordset rs = ctx.query(
-        QStringLiteral("SELECT substr(m.RequestDate, 1, 4) AS Y, substr(m.RequestDate, 6, 2) AS M, "
-                       "COALESCE(s.LabSectionID, '') AS SectionID, COALESCE(s.LabSection, '(NO SECTION)') AS Section, "
-                       "%1 AS Kind, COUNT(*) AS Examinations, SUM(m.Amount) AS Income ")
-                .arg(PatientKind)
-            + Lines
-            + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
-                             "AND (? = '' OR s.DivisionCode = ?) "
-                             "GROUP BY substr(m.RequestDate, 1, 4), substr(m.RequestDate, 6, 2), s.LabSectionID, "
-                             "s.LabSection, %1")
-                  .arg(PatientKind),
+        QStringLiteral("SELECT substr(g.YM, 1, 4) AS Y, substr(g.YM, 6, 2) AS M, COALESCE(s.LabSectionID, '') AS SectionID, "
+                       "COALESCE(s.LabSection, '(NO SECTION)') AS Section, g.Kind, SUM(g.N) AS Examinations, "
+                       "SUM(g.A) AS Income FROM ("
+                       "SELECT substr(m.RequestDate, 1, 7) AS YM, m.ExamID, %1 AS Kind, COUNT(*) AS N, SUM(m.Amount) AS A "
+                       "FROM Laboratory..tbLabMaster m WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
+                       "GROUP BY substr(m.RequestDate, 1, 7), m.ExamID, %1) g "
+                       "JOIN Build_File..tbCoLabExam e ON e.LabExamID = g.ExamID "
+                       "LEFT JOIN Build_File..tbCoLabSection s ON s.LabSectionID = e.SectionID "
+                       "WHERE (? = '' OR s.DivisionCode = ?) "
+                       "GROUP BY substr(g.YM, 1, 4), substr(g.YM, 6, 2), s.LabSectionID, s.LabSection, g.Kind")
+            .arg(PatientKind),
         args);
     QList<Tally> out;
     for (int i = 0; i < rs.recordCount(); ++i)
@@ -498,15 +501,18 @@ void registerReports(db::ProcedureRegistry &r)
 
     // Each exam's lines and amount in the days by patient kind, by section.
     overDays(QStringLiteral("Lab_Report_DailyStatistics"),
-                  QStringLiteral("SELECT COALESCE(s.LabSection, '(NO SECTION)') AS SectionName, e.LabExam AS ExamName, "
-                                 "SUM(CASE WHEN %1 = 'I' THEN 1 ELSE 0 END) AS InPatients, "
-                                 "SUM(CASE WHEN %1 = 'O' THEN 1 ELSE 0 END) AS OutPatients, "
-                                 "SUM(CASE WHEN %1 = 'C' THEN 1 ELSE 0 END) AS CashPatients, "
-                                 "COUNT(*) AS Total, SUM(m.Amount) AS Amount ")
-                          .arg(PatientKind)
-                      + Lines
-                      + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
-                                       "GROUP BY s.LabSection, e.LabExam ORDER BY s.LabSection, e.LabExam"));
+             QStringLiteral("SELECT COALESCE(s.LabSection, '(NO SECTION)') AS SectionName, e.LabExam AS ExamName, "
+                            "SUM(g.InPatients) AS InPatients, SUM(g.OutPatients) AS OutPatients, "
+                            "SUM(g.CashPatients) AS CashPatients, SUM(g.Total) AS Total, SUM(g.Amount) AS Amount FROM ("
+                            "SELECT m.ExamID, SUM(CASE WHEN %1 = 'I' THEN 1 ELSE 0 END) AS InPatients, "
+                            "SUM(CASE WHEN %1 = 'O' THEN 1 ELSE 0 END) AS OutPatients, "
+                            "SUM(CASE WHEN %1 = 'C' THEN 1 ELSE 0 END) AS CashPatients, "
+                            "COUNT(*) AS Total, SUM(m.Amount) AS Amount FROM Laboratory..tbLabMaster m "
+                            "WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? GROUP BY m.ExamID) g "
+                            "JOIN Build_File..tbCoLabExam e ON e.LabExamID = g.ExamID "
+                            "LEFT JOIN Build_File..tbCoLabSection s ON s.LabSectionID = e.SectionID "
+                            "GROUP BY s.LabSection, e.LabExam ORDER BY s.LabSection, e.LabExam")
+                 .arg(PatientKind));
 
     // The lines of the days of in-patients ("0"), out-patients ("1"), cash
     // patients ("2") or all ("3"), by section.
