@@ -170,8 +170,8 @@ void addReportMonths(db::Connection &c, const QDate &today)
     // little quieter.
     for (QDate d = today.addDays(-120); d <= today; d = d.addDays(1)) {
         const bool weekend = d.dayOfWeek() >= 6;
-        day(d, weekend ? dice.between(4, 7) : dice.between(9, 14), d < today.addDays(-1));
-        day(d.addYears(-1), weekend ? dice.between(3, 5) : dice.between(7, 11), true);
+        day(d, weekend ? dice.between(2, 4) : dice.between(5, 9), d < today.addDays(-1));
+        day(d.addYears(-1), weekend ? dice.between(1, 3) : dice.between(4, 7), true);
     }
     // A sample of each earlier year, for the ten-year reports.
     for (int y = 2; y <= 9; ++y)

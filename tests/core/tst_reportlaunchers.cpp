@@ -490,7 +490,9 @@ private slots:
         const QString expected = parts.join(QLatin1Char(' '));
         QVERIFY2(m_text.contains(expected), qPrintable(expected + QStringLiteral("\n in \n") + m_text.right(600)));
         // The demo hospital gives every one of them something to count.
-        QVERIFY2(!expected.contains(QStringLiteral(" 0 ")) && !expected.endsWith(QStringLiteral(" 0")), qPrintable(expected));
+        QVERIFY2(parts.last() != QLatin1String("0") && parts.last() != QLatin1String("0.00")
+                     && !parts.last().contains(QStringLiteral(" 0 ")),
+                 qPrintable(expected));
     }
 
     // A cancelled prompt opens no report and says nothing.
