@@ -116,7 +116,9 @@ void addReportMonths(db::Connection &c, const QDate &today)
             const bool cancelled = dice.chance(2);
             QVariant resultDate, resultBy, verifiedDate, verifiedBy;
             QString status = p.kind == QLatin1String("C") ? QStringLiteral("1") : QString();
-            if (!cancelled && resulted && dice.chance(92)) {
+            // A few of the last week's lines still wait for their result.
+            const bool waiting = when.date() > today.addDays(-7) && dice.chance(8);
+            if (!cancelled && resulted && !waiting) {
                 const QDateTime r = when.addSecs(60 * (stat ? dice.between(20, 75) : dice.between(45, 300)));
                 resultDate = dates::stored(r);
                 resultBy = dice.pick(medtechs);

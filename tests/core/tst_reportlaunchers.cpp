@@ -112,6 +112,7 @@ class tst_ReportLaunchers : public QObject {
     QStringList m_arrangements;
     bool m_cancelPrompt = false;
     QString m_text; // what the last preview showed
+    QStringList m_crowded; // and what it showed cut short or run together
 
     void answerPrompts()
     {
@@ -150,6 +151,7 @@ class tst_ReportLaunchers : public QObject {
         });
         m_session->screens->respond(QStringLiteral("frmReportViewer"), [this](const ScreenRequest &) {
             m_text = pageText(*core::CurrentReport());
+            m_crowded = reportfixture::crowdedTexts(*reports::layoutDocument(*core::CurrentReport()));
             return ui::ScreenResult{true, {}};
         });
     }
@@ -371,6 +373,7 @@ private slots:
         QVERIFY2(m_text.contains(core::session().HospitalCompany) || m_text.contains(core::session().HospitalTitle),
                  qPrintable(m_text.left(200)));
         QVERIFY2(m_text.contains(QStringLiteral("Page 1 of ")), qPrintable(m_text.right(200)));
+        QVERIFY2(m_crowded.isEmpty(), qPrintable(m_crowded.mid(0, 12).join(QLatin1Char('\n'))));
     }
 
     // The totals that a reader checks, against the same figures counted

@@ -683,6 +683,7 @@ void registerReports(db::ProcedureRegistry &r)
               const auto [first, last] = semesterMonths(ctx.text(u"Semester"));
               const double share = double(last - first + 1) / 12.0;
               struct Row {
+                  QString sectionId;
                   QString section;
                   QString divisionName;
                   double targetExams = 0, targetIncome = 0, exams = 0, income = 0;
@@ -697,13 +698,14 @@ void registerReports(db::ProcedureRegistry &r)
                                  "WHERE s.Active = 1 AND (? = '' OR s.DivisionCode = ?)"),
                   {year, division, division});
               for (int i = 0; i < targets.recordCount(); ++i)
-                  rows[targets.textAt(i, 1)] = {targets.textAt(i, 1), targets.textAt(i, 2),
+                  rows[targets.textAt(i, 1)] = {targets.textAt(i, 0), targets.textAt(i, 1), targets.textAt(i, 2),
                                                 db::nzNumber(targets.valueAt(i, 3)) * share,
                                                 db::nzNumber(targets.valueAt(i, 4)) * share, 0, 0};
               for (const Tally &t : tallies(ctx, year, year, division)) {
                   if (t.month < first || t.month > last)
                       continue;
                   Row &r = rows[t.section];
+                  r.sectionId = t.sectionId;
                   r.section = t.section;
                   r.exams += t.count;
                   r.income += t.amount;
@@ -711,13 +713,13 @@ void registerReports(db::ProcedureRegistry &r)
               const QString period = periodName(ctx.text(u"Semester"));
               QList<QVariantList> out;
               for (const Row &r : rows)
-                  out << QVariantList{r.section, r.divisionName, r.targetExams, r.exams,
+                  out << QVariantList{r.sectionId, r.section, r.divisionName, r.targetExams, r.exams,
                                       r.targetExams == 0 ? QVariant() : QVariant(percentOf(r.exams, r.targetExams)),
                                       r.targetIncome, r.income,
                                       r.targetIncome == 0 ? QVariant() : QVariant(percentOf(r.income, r.targetIncome)),
                                       QString::number(year), divisionName(ctx, division), period,
                                       qMax(0.0, r.targetExams - r.exams), qMax(0.0, r.targetIncome - r.income)};
-              return db::Recordset({QStringLiteral("SectionName"), QStringLiteral("Division"),
+              return db::Recordset({QStringLiteral("SectionID"), QStringLiteral("SectionName"), QStringLiteral("Division"),
                                     QStringLiteral("TargetExams"), QStringLiteral("ActualExams"),
                                     QStringLiteral("ExamsAchieved"), QStringLiteral("TargetIncome"),
                                     QStringLiteral("ActualIncome"), QStringLiteral("IncomeAchieved"),
