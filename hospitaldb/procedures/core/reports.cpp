@@ -239,8 +239,8 @@ void registerReports(db::ProcedureRegistry &r)
     };
 
     // The request lines of the days, of in-patients ("I"), out-patients
-    // ("O") or all (""), in the order they were requested; Filter "U" keeps
-    // the urinalyses alone.
+    // ("O") or all (""), each section's in the order they were requested;
+    // Filter "U" keeps the urinalyses alone.
     r.add(QStringLiteral("Lab_Report_Logbook"),
           {QStringLiteral("DateFrom"), QStringLiteral("DateTo"), QStringLiteral("PatientClass=''"), QStringLiteral("Filter=''")},
           db::Access::Reads, [](db::ProcedureContext &ctx) {
@@ -263,7 +263,7 @@ void registerReports(db::ProcedureRegistry &r)
                                        "LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = m.DoctorID "
                                        "WHERE m.RequestDate BETWEEN ? AND ? AND (? = '' OR m.PatientClass = ?) "
                                        "AND (? <> 'U' OR UPPER(e.LabExam) LIKE '%URINALYSIS%') "
-                                       "ORDER BY m.RequestDate, m.RequestNum"),
+                                       "ORDER BY s.LabSection, m.RequestDate, m.RequestNum"),
                   args);
           });
 
