@@ -7,9 +7,16 @@
 // the assessment row. The disk's sync is as the application runs it, and
 // then off.
 //
+// Beside them, a 20-line out-patient slip as out-patient request entry posts
+// it (SaveRequests: the counter in a short transaction of its own, the
+// server's time, then per line the exam record, the laboratory master line,
+// the nurses' log-book line and the billing charge in one transaction) and
+// the raw inserts of the same rows, QtSql prepared once.
+//
 // --verify posts one slip each way into three new hospitals and shows that
 // all three write the same rows.
 #include "bench/medians.h"
+#include "charging/chargeposting.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -54,6 +61,24 @@ const char *const kAssessment =
     "DoctorID, Reference, Discount, SpecimenID, Stat, Transplant, Dialysis, HospNum, AssessmentNum, IdNum, RevenueID, "
     "DoctorName, ReaderID, ReaderFee, OpService) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char *const kReadSlip = "SELECT ChargeSlip FROM Laboratory.tbLabSlip";
+// The exam record that the posting reads per line, as the exam loader asks
+// for it.
+const char *const kExamRecord =
+    "SELECT e.LabExamID AS ExamID, e.LabExam AS Exam, e.RateA, e.RateB, e.RateC, e.RateD, e.RateE, "
+    "e.Status, e.Classification, e.ProfFeeA, e.ProfFeeB, e.ProfFeeC, e.ProfFeeD, e.ProfFeeE, "
+    "e.WithPF, e.OpenProfFee, e.OpenQuantity, e.FixRate, e.IsProcedure, e.ProfID1, e.ShortName, "
+    "e.DivisionCode, d.Division, e.ProcedureType, e.SectionID, s.LabSection AS Section, "
+    "e.AutoMarkUp, e.Form, e.LabGrp, e.Common, e.Confidential, e.MedicareType, e.ISOCode, "
+    "e.HolidayMarkup, e.SupplementalExamID, x.LabExam AS SupplementalExam, e.ConversionFactor, "
+    "e.cuUnit, e.siUnit, e.DescriptiveMaxValue, e.DescriptiveMinValue, e.AdditionalDescription, "
+    "e.MaleMinValue, e.MaleMaxValue, e.FeMaleMinValue, e.FeMaleMaxValue, e.PromptData, "
+    "e.PromptData2, e.Remarks, e.FormType, e.ValueType, e.ResultName, e.WithReagent, "
+    "e.MarkupPercentage, e.DefaultValue, e.Operator, e.MaxQty, e.Detail "
+    "FROM Build_File.tbCoLabExam e "
+    "LEFT JOIN Build_File.tbCoLabSection s ON s.LabSectionID = e.SectionID "
+    "LEFT JOIN Build_File.tbCoLabDivision d ON d.DivisionCode = e.DivisionCode "
+    "LEFT JOIN Build_File.tbCoLabExam x ON x.LabExamID = e.SupplementalExamID "
+    "WHERE e.LabExamID = ?";
 const char *const kWriteSlip = "UPDATE Laboratory.tbLabSlip SET ChargeSlip = ?";
 const char *const kReadAssessment = "SELECT AssessmentNum FROM Billing.tbAssessmentNum";
 const char *const kWriteAssessment = "UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?";
@@ -290,6 +315,128 @@ private:
     std::vector<sqlite3_stmt *> m_s;
 };
 
+// The out-patient slip's rows, value for value as the posting procedures
+// write them.
+struct RequestRows {
+    QVariantList labMaster, logBook, charge;
+};
+
+RequestRows requestRowsOf(const Slip &s, const Line &l)
+{
+    const QString when = kWhen.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString empty = QStringLiteral("");
+    const QVariant null;
+    RequestRows r;
+    r.labMaster = {s.hospNum, s.idNum, l.exam, l.amount, kUser, QStringLiteral("O"), QStringLiteral("OPD"), s.doctor,
+                   QStringLiteral("N"), QString(), 1.0, when, empty, qint64(0), qint64(0), QStringLiteral("2"), null,
+                   null, null, 0.0, s.patientName, qint64(0), null, empty};
+    r.logBook = {s.hospNum, s.idNum, l.exam, l.amount, 1.0, when, QStringLiteral("LB"), kUser, QString(),
+                 l.description, QStringLiteral("O"), QStringLiteral("N"), QStringLiteral("2"), qint64(0), qint64(0)};
+    r.charge = {s.hospNum, s.idNum, when, QStringLiteral("LB"), l.exam, 1.0, QString(), l.amount, kUser,
+                QStringLiteral("OPD"), QStringLiteral("O"), s.doctor, QStringLiteral("False"), null};
+    return r;
+}
+
+charging::RequestHeader requestHeader(const Slip &s)
+{
+    charging::RequestHeader h;
+    h.hospNum = s.hospNum;
+    h.idNum = s.idNum;
+    h.doctorId = s.doctor;
+    h.doctorName = s.patientName; // any text of the same length
+    h.employeeCode = kUser;
+    return h;
+}
+
+QList<charging::RequestLine> requestLines(const Slip &s)
+{
+    QList<charging::RequestLine> out;
+    for (const Line &l : s.lines) {
+        charging::RequestLine r;
+        r.examCode = l.exam;
+        r.description = l.description;
+        r.specimenId = QStringLiteral("2");
+        r.amount = core::Money::fromDouble(l.amount);
+        out << r;
+    }
+    return out;
+}
+
+// (d) As out-patient request entry posts it.
+void postThroughSaveRequests(db::Connection &c, const Slip &s)
+{
+    charging::postRequestLines(c, requestHeader(s), requestLines(s));
+}
+
+// (e) The same rows raw, QtSql prepared once: the counter in a write
+// transaction of its own, then the rows in another; with examReads, each
+// line's exam record read first, every column of it, as the posting must.
+class QtSqlRequestPosting {
+public:
+    QtSqlRequestPosting(const QSqlDatabase &db, bool examReads) : m_examReads(examReads)
+    {
+        for (const char *sql : {kLabMaster, kLogBook, kCharge, kReadSlip, kWriteSlip, "BEGIN IMMEDIATE", "COMMIT",
+                                "ROLLBACK", kExamRecord}) {
+            m_q.emplace_back(db);
+            m_q.back().setForwardOnly(true);
+            if (!m_q.back().prepare(QString::fromLatin1(sql)))
+                throw std::runtime_error(m_q.back().lastError().text().toStdString());
+        }
+    }
+    void post(QList<RequestRows> &rows)
+    {
+        run(Begin);
+        run(ReadSlip);
+        const qint64 next = m_q[ReadSlip].next() ? m_q[ReadSlip].value(0).toLongLong() + 1 : 1;
+        m_q[ReadSlip].finish();
+        run(WriteSlip, {next});
+        run(Commit);
+        const QString slip = slipNumber(next);
+        run(Begin);
+        try {
+            for (RequestRows &r : rows) {
+                if (m_examReads) {
+                    QSqlQuery &q = m_q[ExamRecord];
+                    run(ExamRecord, {r.labMaster.at(2).toLongLong()});
+                    if (!q.next())
+                        throw std::runtime_error("exam record missing");
+                    if (m_examColumns < 0)
+                        m_examColumns = q.record().count();
+                    QVariantList record;
+                    record.reserve(m_examColumns);
+                    for (int c = 0; c < m_examColumns; ++c)
+                        record << q.value(c);
+                    q.finish();
+                }
+                r.labMaster[kLabMasterRef] = slip;
+                r.logBook[kLogBookRef] = slip;
+                r.charge[kChargeRef] = slip;
+                run(LabMaster, r.labMaster);
+                run(LogBook, r.logBook);
+                run(Charge, r.charge);
+            }
+            run(Commit);
+        } catch (...) {
+            run(Rollback);
+            throw;
+        }
+    }
+
+private:
+    enum { LabMaster, LogBook, Charge, ReadSlip, WriteSlip, Begin, Commit, Rollback, ExamRecord };
+    void run(int statement, const QVariantList &values = {})
+    {
+        QSqlQuery &q = m_q[statement];
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    std::vector<QSqlQuery> m_q;
+    bool m_examReads;
+    int m_examColumns = -1;
+};
+
 // A hospital of its own with the slip to post: an in-patient and 20 exams.
 struct Hospital {
     QTemporaryDir dir;
@@ -319,6 +466,14 @@ struct Hospital {
             const int row = i % exams.recordCount();
             slip.lines.append({exams.textAt(row, 0), exams.textAt(row, 1), db::nzNumber(exams.valueAt(row, 2))});
         }
+    }
+
+    QList<RequestRows> requestRows() const
+    {
+        QList<RequestRows> out;
+        for (const Line &l : slip.lines)
+            out << requestRowsOf(slip, l);
+        return out;
     }
 
     QList<Rows> rows() const
@@ -400,6 +555,24 @@ void BM_Procedures(benchmark::State &state, bool sync)
     setSync(sync, h.c.get(), nullptr);
     for (auto _ : state)
         postThroughProcedures(*h.c, h.slip);
+}
+
+void BM_SaveRequests(benchmark::State &state, bool sync)
+{
+    Hospital &h = hospitalDb();
+    setSync(sync, h.c.get(), nullptr);
+    for (auto _ : state)
+        postThroughSaveRequests(*h.c, h.slip);
+}
+
+void BM_RequestRowsRaw(benchmark::State &state, bool sync, bool examReads)
+{
+    Hospital &h = hospitalDb();
+    setSync(sync, h.c.get(), nullptr);
+    QtSqlRequestPosting posting(h.c->handle(), examReads);
+    QList<RequestRows> rows = h.requestRows();
+    for (auto _ : state)
+        posting.post(rows);
 }
 
 void BM_QtSql(benchmark::State &state, bool sync)
@@ -504,6 +677,11 @@ int main(int argc, char **argv)
         timed(benchmark::RegisterBenchmark(("Slip/procedures" + mode).c_str(), BM_Procedures, sync));
         timed(benchmark::RegisterBenchmark(("Slip/qtsql-prepared-once" + mode).c_str(), BM_QtSql, sync));
         timed(benchmark::RegisterBenchmark(("Slip/sqlite-c" + mode).c_str(), BM_Sqlite, sync));
+        timed(benchmark::RegisterBenchmark(("OutpatientSlip/SaveRequests" + mode).c_str(), BM_SaveRequests, sync));
+        timed(benchmark::RegisterBenchmark(("OutpatientSlip/raw-qtsql-prepared-once" + mode).c_str(), BM_RequestRowsRaw,
+                                           sync, false));
+        timed(benchmark::RegisterBenchmark(("OutpatientSlip/raw-qtsql-with-exam-reads" + mode).c_str(),
+                                           BM_RequestRowsRaw, sync, true));
     }
     hospitalDb();
     sqlitePosting();
@@ -521,6 +699,13 @@ int main(int argc, char **argv)
                    "Slip/qtsql-prepared-once/sync");
     reporter.ratio("procedures / SQLite C interface, sync as the application runs", "Slip/procedures/sync",
                    "Slip/sqlite-c/sync");
+    std::printf("\nratios of the medians, a 20-line out-patient slip:\n");
+    ok &= reporter.ratio("SaveRequests / raw inserts of the same rows, QtSql prepared once, sync off",
+                         "OutpatientSlip/SaveRequests/no-sync", "OutpatientSlip/raw-qtsql-prepared-once/no-sync", 1.3);
+    reporter.ratio("SaveRequests / raw inserts of the same rows, sync as the application runs",
+                   "OutpatientSlip/SaveRequests/sync", "OutpatientSlip/raw-qtsql-prepared-once/sync");
+    reporter.ratio("SaveRequests / the same exam reads and inserts raw, sync off",
+                   "OutpatientSlip/SaveRequests/no-sync", "OutpatientSlip/raw-qtsql-with-exam-reads/no-sync");
     hospitalDb().c.reset();
     benchmark::Shutdown();
     return ok ? 0 : 1;

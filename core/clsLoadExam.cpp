@@ -59,69 +59,99 @@ void clsLoadExam::LoadExam(const QString &ExamID)
         return;
     }
     m_found = true;
-    const auto text = [&rs](const char *column) { return db::nzText(rs.value(QLatin1String(column))); };
-    const auto number = [&rs](const char *column) { return db::nzNumber(rs.value(QLatin1String(column))); };
-    const auto money = [&number](const char *column) { return Money::fromDouble(number(column)); };
-    const auto value = [&rs](const char *column) { return rs.value(QLatin1String(column)); };
+    // The columns by their position in the result, found once for the
+    // procedure's columns: a posting loads one exam per line.
+    enum Column {
+        ExamIDc, Examc, RateAc, RateBc, RateCc, RateDc, RateEc, Statusc, Classificationc, ProfFeeAc, ProfFeeBc,
+        ProfFeeCc, ProfFeeDc, ProfFeeEc, WithPFc, OpenProfFeec, OpenQuantityc, FixRatec, IsProcedurec, ProfID1c,
+        ShortNamec, DivisionCodec, Divisionc, ProcedureTypec, SectionIDc, Sectionc, AutoMarkUpc, Formc, LabGrpc,
+        Commonc, Confidentialc, MedicareTypec, ISOCodec, HolidayMarkupc, SupplementalExamIDc, SupplementalExamc,
+        ConversionFactorc, cuUnitc, siUnitc, DescriptiveMaxValuec, DescriptiveMinValuec, AdditionalDescriptionc,
+        MaleMinValuec, MaleMaxValuec, FeMaleMinValuec, FeMaleMaxValuec, PromptDatac, PromptData2c, Remarksc,
+        FormTypec, ValueTypec, ResultNamec, WithReagentc, MarkupPercentagec, DefaultValuec, Operatorc, MaxQtyc,
+        Detailc, ColumnCount
+    };
+    static const char *const names[ColumnCount] = {
+        "ExamID", "Exam", "RateA", "RateB", "RateC", "RateD", "RateE", "Status", "Classification", "ProfFeeA",
+        "ProfFeeB", "ProfFeeC", "ProfFeeD", "ProfFeeE", "WithPF", "OpenProfFee", "OpenQuantity", "FixRate",
+        "IsProcedure", "ProfID1", "ShortName", "DivisionCode", "Division", "ProcedureType", "SectionID", "Section",
+        "AutoMarkUp", "Form", "LabGrp", "Common", "Confidential", "MedicareType", "ISOCode", "HolidayMarkup",
+        "SupplementalExamID", "SupplementalExam", "ConversionFactor", "cuUnit", "siUnit", "DescriptiveMaxValue",
+        "DescriptiveMinValue", "AdditionalDescription", "MaleMinValue", "MaleMaxValue", "FeMaleMinValue",
+        "FeMaleMaxValue", "PromptData", "PromptData2", "Remarks", "FormType", "ValueType", "ResultName",
+        "WithReagent", "MarkupPercentage", "DefaultValue", "Operator", "MaxQty", "Detail"};
+    if (rs.fieldNames() != m_columnNames) {
+        m_columnNames = rs.fieldNames();
+        m_columnAt.resize(ColumnCount);
+        for (int c = 0; c < ColumnCount; ++c) {
+            m_columnAt[c] = rs.fieldIndex(QLatin1String(names[c]));
+            // Every column but Detail must be there, as a look-up by name
+            // would require.
+            if (m_columnAt[c] < 0 && c != Detailc) {
+                m_columnNames.clear();
+                rs.value(QLatin1String(names[c]));
+            }
+        }
+    }
+    const QVariantList &row = rs.rows().at(rs.position());
+    const auto value = [&](Column c) { return m_columnAt[c] < 0 ? QVariant() : row.at(m_columnAt[c]); };
+    const auto text = [&](Column c) { return db::nzText(value(c)); };
+    const auto number = [&](Column c) { return db::nzNumber(value(c)); };
+    const auto money = [&](Column c) { return Money::fromDouble(number(c)); };
 
-    m_examId = text("ExamID");
-    m_exam = text("Exam");
-    m_rate[0] = money("RateA");
-    m_rate[1] = money("RateB");
-    m_rate[2] = money("RateC");
-    m_rate[3] = money("RateD");
-    m_rate[4] = money("RateE");
-    m_status = text("Status");
-    m_classification = value("Classification").isNull() ? QStringLiteral("A") : text("Classification");
-    m_profFee[0] = money("ProfFeeA");
-    m_profFee[1] = money("ProfFeeB");
-    m_profFee[2] = money("ProfFeeC");
-    m_profFee[3] = money("ProfFeeD");
-    m_profFee[4] = money("ProfFeeE");
-    m_withPf = truthValue(value("WithPF"));
-    m_openProfFee = truthValue(value("OpenProfFee"));
-    m_openQuantity = truthValue(value("OpenQuantity"));
-    m_fixRate = onlyWhenY(value("FixRate"));
-    m_isProcedure = truthValue(value("IsProcedure"));
-    m_profId1 = text("ProfID1");
-    m_shortName = text("ShortName");
-    m_divisionCode = text("DivisionCode");
-    m_division = text("Division");
-    m_procedureType = text("ProcedureType");
-    m_sectionId = text("SectionID");
-    m_section = text("Section");
-    m_autoMarkUp = unlessN(value("AutoMarkUp"));
-    m_form = text("Form");
-    m_labGroup = text("LabGrp");
-    m_common = unlessN(value("Common"));
-    m_confidential = unlessN(value("Confidential"));
-    m_medicareType = text("MedicareType");
-    m_isoFormCode = text("ISOCode");
-    m_holidayMarkup = truthValue(value("HolidayMarkup"));
-    m_supExamId = text("SupplementalExamID");
-    m_supExam = text("SupplementalExam");
-    m_conversionFactor = number("ConversionFactor");
-    m_cuUnit = text("cuUnit");
-    m_siUnit = text("siUnit");
-    m_descriptiveMaxValue = text("DescriptiveMaxValue");
-    m_descriptiveMinValue = text("DescriptiveMinValue");
-    m_additionalDescription = text("AdditionalDescription");
-    m_maleMinValue = number("MaleMinValue");
-    m_maleMaxValue = number("MaleMaxValue");
-    m_femaleMinValue = number("FeMaleMinValue");
-    m_femaleMaxValue = number("FeMaleMaxValue");
-    m_promptData = text("PromptData");
-    m_promptData2 = text("PromptData2");
-    m_remarks = text("Remarks");
-    m_formType = text("FormType");
-    m_valueType = text("ValueType");
-    m_resultName = text("ResultName");
-    m_withReagent = truthValue(value("WithReagent"));
-    m_markupPercentage = number("MarkupPercentage");
-    m_defaultValue = text("DefaultValue");
-    m_operator = text("Operator");
-    m_maxQty = db::nzInteger(value("MaxQty"));
-    m_detail = rs.hasField(QStringLiteral("Detail")) && truthValue(value("Detail"));
+    m_examId = text(ExamIDc);
+    m_exam = text(Examc);
+    // Rates and readers' fees of classes A to E stand side by side.
+    for (int i = 0; i < 5; ++i) {
+        m_rate[i] = money(Column(RateAc + i));
+        m_profFee[i] = money(Column(ProfFeeAc + i));
+    }
+    m_status = text(Statusc);
+    m_classification = value(Classificationc).isNull() ? QStringLiteral("A") : text(Classificationc);
+    m_withPf = truthValue(value(WithPFc));
+    m_openProfFee = truthValue(value(OpenProfFeec));
+    m_openQuantity = truthValue(value(OpenQuantityc));
+    m_fixRate = onlyWhenY(value(FixRatec));
+    m_isProcedure = truthValue(value(IsProcedurec));
+    m_profId1 = text(ProfID1c);
+    m_shortName = text(ShortNamec);
+    m_divisionCode = text(DivisionCodec);
+    m_division = text(Divisionc);
+    m_procedureType = text(ProcedureTypec);
+    m_sectionId = text(SectionIDc);
+    m_section = text(Sectionc);
+    m_autoMarkUp = unlessN(value(AutoMarkUpc));
+    m_form = text(Formc);
+    m_labGroup = text(LabGrpc);
+    m_common = unlessN(value(Commonc));
+    m_confidential = unlessN(value(Confidentialc));
+    m_medicareType = text(MedicareTypec);
+    m_isoFormCode = text(ISOCodec);
+    m_holidayMarkup = truthValue(value(HolidayMarkupc));
+    m_supExamId = text(SupplementalExamIDc);
+    m_supExam = text(SupplementalExamc);
+    m_conversionFactor = number(ConversionFactorc);
+    m_cuUnit = text(cuUnitc);
+    m_siUnit = text(siUnitc);
+    m_descriptiveMaxValue = text(DescriptiveMaxValuec);
+    m_descriptiveMinValue = text(DescriptiveMinValuec);
+    m_additionalDescription = text(AdditionalDescriptionc);
+    m_maleMinValue = number(MaleMinValuec);
+    m_maleMaxValue = number(MaleMaxValuec);
+    m_femaleMinValue = number(FeMaleMinValuec);
+    m_femaleMaxValue = number(FeMaleMaxValuec);
+    m_promptData = text(PromptDatac);
+    m_promptData2 = text(PromptData2c);
+    m_remarks = text(Remarksc);
+    m_formType = text(FormTypec);
+    m_valueType = text(ValueTypec);
+    m_resultName = text(ResultNamec);
+    m_withReagent = truthValue(value(WithReagentc));
+    m_markupPercentage = number(MarkupPercentagec);
+    m_defaultValue = text(DefaultValuec);
+    m_operator = text(Operatorc);
+    m_maxQty = db::nzInteger(value(MaxQtyc));
+    m_detail = m_columnAt[Detailc] >= 0 && truthValue(value(Detailc));
     rs.close();
 }
 

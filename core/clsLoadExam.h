@@ -3,7 +3,9 @@
 #include "core/money.h"
 #include "platform/db/connection.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -107,6 +109,9 @@ private:
 
     db::ConnectionPtr m_connection;
     bool m_found = false;
+    // Where each column of the exam record stands in the procedure's result.
+    QStringList m_columnNames;
+    QList<int> m_columnAt;
 
     QString m_defaultValue;
     QString m_revenueId;

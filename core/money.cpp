@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -32,13 +33,19 @@ Money Money::fromDouble(double amount)
     if (amount == 0.0)
         return {};
     // "d.dddddddddddddde+XX": the 15 significant digits that the two-decimal
-    // text form starts from, and where the decimal point stands.
-    const QString text = QString::number(std::fabs(amount), 'e', 14);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    QString mantissa = text.left(e);
-    mantissa.remove(QLatin1Char('.'));
-    const qint64 digits = mantissa.toLongLong();
-    const int exponent = text.mid(e + 1).toInt();
+    // text form starts from, and where the decimal point stands. Written
+    // without a string of the toolkit: amounts are converted by the
+    // thousand as rows are read.
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, std::fabs(amount), std::chars_format::scientific, 14);
+    qint64 digits = 0;
+    const char *p = text;
+    for (; p < written.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits = digits * 10 + (*p - '0');
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
 
     // centavos = digits * 10^(exponent - 14 + 2)
     const int shift = exponent - 12;

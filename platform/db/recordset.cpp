@@ -10,8 +10,13 @@ namespace db {
 struct Recordset::Data {
     bool open = false;
     QStringList columns;
-    QHash<QString, int> index; // lower-case name -> first column of that name
-    bool indexed = false;      // built at the first look-up by name
+    // Name -> first column of that name: as written, and in lower case for
+    // the names that callers write in another case. Built at the first
+    // look-up by name.
+    QHash<QString, int> exact;
+    QHash<QString, int> index;
+    bool indexed = false;
+    bool lowered = false;
     QList<QVariantList> rows;
     int position = 0;
     std::function<Recordset()> source;
@@ -20,12 +25,19 @@ struct Recordset::Data {
     void buildIndex()
     {
         indexed = true;
+        lowered = false;
+        exact.clear();
         index.clear();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QString key = columns.at(i).toLower();
-            if (!index.contains(key))
+        for (int i = 0; i < columns.size(); ++i)
+            if (!exact.contains(columns.at(i)))
+                exact.insert(columns.at(i), i);
+    }
+    void buildLowerIndex()
+    {
+        lowered = true;
+        for (int i = 0; i < columns.size(); ++i)
+            if (const QString key = columns.at(i).toLower(); !index.contains(key))
                 index.insert(key, i);
-        }
     }
 };
 
@@ -61,6 +73,12 @@ int Recordset::fieldIndex(const QString &name) const
 {
     if (!d->indexed)
         d->buildIndex();
+    // Most callers name a column as the statement does: no case folding.
+    const auto hit = d->exact.constFind(name);
+    if (hit != d->exact.constEnd())
+        return *hit;
+    if (!d->lowered)
+        d->buildLowerIndex();
     return d->index.value(name.toLower(), -1);
 }
 

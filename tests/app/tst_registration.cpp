@@ -25,7 +25,6 @@ namespace {
 // takes its line out.
 const QStringList NotYetBuilt = {
     // charging
-    QStringLiteral("frmOutpatientRequestEntry"),
     QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),

@@ -607,6 +607,13 @@ void CellGrid::applySizes()
         if (px > 0)
             setRowHeight(it.key() - h, px);
     }
+    // Scrolled by whole columns and rows, the view keeps the pixel offset of
+    // the sizes it was scrolled with: new widths would leave the first
+    // columns out of sight, with the scroll bar at the left.
+    if (horizontalScrollMode() == ScrollPerItem)
+        horizontalHeader()->setOffsetToSectionPosition(horizontalScrollBar()->value());
+    if (verticalScrollMode() == ScrollPerItem)
+        verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
     placeEditor();
 }
 

@@ -1,0 +1,8 @@
+#include "charging/frmOutpatientRequestEntry.h"
+#include "platform/ui/screenhost.h"
+
+namespace charging {
+
+void registerScreens(ui::ScreenRegistry &screens) { screens.add<frmOutpatientRequestEntry>(); }
+
+} // namespace charging
