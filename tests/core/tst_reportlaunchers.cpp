@@ -382,6 +382,7 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("sql"); // gives the texts that the pages must hold, one per column
+        QTest::addColumn<QString>("shapes"); // each column's: t text, c count, m money
         namespace r = core::reports;
         const QString lines = QStringLiteral(
             "FROM Laboratory..tbLabMaster m JOIN Build_File..tbCoLabExam e ON e.LabExamID = m.ExamID "
@@ -392,7 +393,7 @@ private slots:
             << QStringLiteral("SELECT 'Grand Total', SUM(CASE WHEN %1 = 'I' THEN 1 ELSE 0 END), SUM(CASE WHEN %1 = 'O' THEN 1 "
                               "ELSE 0 END), SUM(CASE WHEN %1 = 'C' THEN 1 ELSE 0 END), COUNT(*), SUM(m.Amount) ")
                        .arg(kind)
-                + lines + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN :from AND :to");
+                + lines + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN :from AND :to") << QStringLiteral("tccccm");
         QTest::newRow("daily statistics, one exam")
             << r::Statistical
             << QStringLiteral("SELECT e.LabExam, SUM(CASE WHEN %1 = 'I' THEN 1 ELSE 0 END), SUM(CASE WHEN %1 = 'O' THEN 1 "
@@ -400,66 +401,67 @@ private slots:
                        .arg(kind)
                 + lines
                 + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN :from AND :to AND e.LabExamID = 101 "
-                                 "GROUP BY e.LabExam");
+                                 "GROUP BY e.LabExam") << QStringLiteral("tccccm");
         QTest::newRow("in-patient logbook") << r::LRALogbookIn
                                             << QStringLiteral("SELECT 'Total: ' || COUNT(*) || ' requests' FROM "
                                                               "Laboratory..tbLabMaster WHERE PatientClass = 'I' AND "
-                                                              "RequestDate BETWEEN :from AND :to");
+                                                              "RequestDate BETWEEN :from AND :to") << QStringLiteral("t");
         QTest::newRow("finished results") << r::FinishedResults
                                           << QStringLiteral("SELECT 'Total: ' || COUNT(*) || ' results' FROM "
                                                             "Laboratory..tbLabMaster WHERE Status <> 'R' AND ResultDate "
-                                                            "BETWEEN :from AND :to");
+                                                            "BETWEEN :from AND :to") << QStringLiteral("t");
         QTest::newRow("pending results") << r::PendingResults
                                          << QStringLiteral("SELECT 'Total: ' || COUNT(*) || ' pending results' FROM "
-                                                           "Laboratory..tbLabMaster WHERE Status <> 'R' AND ResultDate IS NULL");
+                                                           "Laboratory..tbLabMaster WHERE Status <> 'R' AND ResultDate IS NULL") << QStringLiteral("t");
         QTest::newRow("turnaround of hematology")
             << r::TurnaroundTime
             << QStringLiteral("SELECT 'Overall average of ' || COUNT(*) || ' results' ") + lines
                 + QStringLiteral("WHERE m.Status <> 'R' AND m.ResultDate IS NOT NULL AND m.Stat <> 'Y' AND e.SectionID = '1' "
-                                 "AND m.RequestDate BETWEEN :from AND :to");
+                                 "AND m.RequestDate BETWEEN :from AND :to") << QStringLiteral("t");
         QTest::newRow("audit")
             << r::Audit
             << QStringLiteral("SELECT 'All users: lines, net', (SELECT COUNT(*) FROM Laboratory..tbLabMaster WHERE RequestDate "
                               "BETWEEN :from AND :to) + (SELECT COUNT(*) FROM Laboratory..tbLabMaster WHERE Status = 'R' AND "
                               "CancelledDate BETWEEN :from AND :to), (SELECT SUM(Amount) FROM Laboratory..tbLabMaster WHERE "
                               "RequestDate BETWEEN :from AND :to) - (SELECT COALESCE(SUM(Amount), 0) FROM "
-                              "Laboratory..tbLabMaster WHERE Status = 'R' AND CancelledDate BETWEEN :from AND :to)");
+                              "Laboratory..tbLabMaster WHERE Status = 'R' AND CancelledDate BETWEEN :from AND :to)") << QStringLiteral("tcm");
         QTest::newRow("processed nursing requests")
             << r::CommunicationProcessed
             << QStringLiteral("SELECT 'Total: ' || COUNT(*) || ' requests' FROM Laboratory..tbLabNurseRequest WHERE "
-                              "DepartmentCode = 'LB' AND Status = 'D' AND ProcessedDate BETWEEN :from AND :to");
+                              "DepartmentCode = 'LB' AND Status = 'D' AND ProcessedDate BETWEEN :from AND :to") << QStringLiteral("t");
         QTest::newRow("price list") << r::PriceList
                                     << QStringLiteral("SELECT 'Total: ' || COUNT(*) || ' exams' FROM Build_File..tbCoLabExam "
-                                                      "WHERE Status <> 'I' AND LabGrp = 'LRA'");
+                                                      "WHERE Status <> 'I' AND LabGrp = 'LRA'") << QStringLiteral("t");
         QTest::newRow("comparison by month")
             << QStringLiteral("ComparativeReportOnWorkloadAndIncome_Month.rpt")
             << QStringLiteral("SELECT 'Grand Total', SUM(CASE WHEN substr(m.RequestDate, 1, 4) = :year THEN 1 ELSE 0 END), "
                               "SUM(CASE WHEN substr(m.RequestDate, 1, 4) = :lastyear THEN 1 ELSE 0 END), "
                               "SUM(CASE WHEN substr(m.RequestDate, 1, 4) = :year THEN m.Amount ELSE 0 END), "
                               "SUM(CASE WHEN substr(m.RequestDate, 1, 4) = :lastyear THEN m.Amount ELSE 0 END) ")
-                + lines + QStringLiteral("WHERE m.Status <> 'R' AND s.DivisionCode = 'ACP'");
+                + lines + QStringLiteral("WHERE m.Status <> 'R' AND s.DivisionCode = 'ACP'") << QStringLiteral("tccmm");
         QTest::newRow("ten years of income")
             << QStringLiteral("GraphIncomeReport10Years_ MonthYear.rpt")
             << QStringLiteral("SELECT 'Total', SUM(m.Amount) ") + lines
                 + QStringLiteral("WHERE m.Status <> 'R' AND s.DivisionCode = 'ACP' AND substr(m.RequestDate, 1, 4) "
-                                 "BETWEEN :tenyears AND :year");
+                                 "BETWEEN :tenyears AND :year") << QStringLiteral("tm");
         QTest::newRow("performance of the department")
             << QStringLiteral("PerformanceMeasurement_AnnualDept.rpt")
             << QStringLiteral("SELECT 'Total', (SELECT SUM(t.Examinations) FROM Laboratory..tbLabPerformanceTarget t JOIN "
                               "Build_File..tbCoLabSection s ON s.LabSectionID = t.SectionID WHERE s.Active = 1 AND "
                               "t.TargetYear = :year), (SELECT COUNT(*) ")
                 + lines
-                + QStringLiteral("WHERE m.Status <> 'R' AND substr(m.RequestDate, 1, 4) = :year)");
+                + QStringLiteral("WHERE m.Status <> 'R' AND substr(m.RequestDate, 1, 4) = :year)") << QStringLiteral("tcc");
         QTest::newRow("doctors")
             << r::DoctorsContribution
             << QStringLiteral("SELECT 'All Doctors', SUM(CASE WHEN m.PatientClass = 'I' THEN 1 ELSE 0 END), "
                               "SUM(CASE WHEN m.PatientClass = 'I' THEN 0 ELSE 1 END), COUNT(*), SUM(m.Amount) ")
-                + lines + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN :from AND :to");
+                + lines + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN :from AND :to") << QStringLiteral("tcccm");
     }
     void totalsAreRight()
     {
         QFETCH(QString, key);
         QFETCH(QString, sql);
+        QFETCH(QString, shapes);
         const int year = lastDay().year();
         QVariantMap args{{QStringLiteral("from"), dates::dayStart(firstDay())},
                          {QStringLiteral("to"), dates::dayEnd(lastDay())},
@@ -474,20 +476,10 @@ private slots:
         QVERIFY(!rs.isEmpty());
         QStringList parts;
         for (int c = 0; c < rs.fieldCount(); ++c) {
+            const QChar shape = shapes.at(c);
             const QVariant v = rs.value(c);
-            if (v.typeId() == QMetaType::QString)
-                parts << v.toString();
-            else if (v.typeId() == QMetaType::Double && v.toDouble() != std::floor(v.toDouble()))
-                parts << money(v.toDouble());
-            else if (c == rs.fieldCount() - 1 && (key == core::reports::Statistical || key == core::reports::Audit
-                                                   || key == core::reports::DoctorsContribution
-                                                   || key.startsWith(QLatin1String("Graph"))))
-                parts << money(v.toDouble());
-            else
-                parts << count(v.toDouble());
+            parts << (shape == QLatin1Char('t') ? v.toString() : shape == QLatin1Char('c') ? count(v.toDouble()) : money(v.toDouble()));
         }
-        if (key.startsWith(QLatin1String("Comparative")))
-            parts = {parts.at(0), parts.at(1), parts.at(2), money(rs.value(3).toDouble()), money(rs.value(4).toDouble())};
         QVERIFY(launch(key).shown);
         QCOMPARE(m_session->messages.texts(), QStringList());
         const QString expected = parts.join(QLatin1Char(' '));
