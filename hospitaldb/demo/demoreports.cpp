@@ -91,14 +91,24 @@ void addReportMonths(db::Connection &c, const QDate &today)
 
     // One patient's visit to the laboratory: a slip (or a paid assessment)
     // of one to three exams at a time of the day.
-    // Today's walk-ins are the cashier's own: the demo's first steps give
-    // them.
-    QList<Patient> charged;
+    // Today's walk-ins are the cashier's own (the demo's first steps give
+    // them); today's other visits take turns between the wards and the
+    // out-patients, so that both logbooks of the day have lines.
+    QList<Patient> admitted, outPatients;
     for (const Patient &p : patients)
-        if (p.kind != QLatin1String("C"))
-            charged << p;
+        (p.kind == QLatin1String("I") ? admitted : outPatients) << p;
+    for (qsizetype i = outPatients.size() - 1; i >= 0; --i)
+        if (outPatients.at(i).kind == QLatin1String("C"))
+            outPatients.removeAt(i);
+    int todays = 0;
     const auto visit = [&](const QDateTime &when, bool resulted) {
-        const Patient &p = dice.pick(when.date() == today ? charged : patients);
+        const bool ward = todays++ % 2 == 0;
+        const QList<Patient> &from = when.date() != today                ? patients
+            : ward && !admitted.isEmpty()                                    ? admitted
+            : !outPatients.isEmpty()                                         ? outPatients
+            : !admitted.isEmpty()                                            ? admitted
+                                                                             : patients;
+        const Patient &p = dice.pick(from);
         const QString doctor = dice.pick(doctors).at(0);
         const bool stat = dice.chance(p.kind == QLatin1String("I") ? 25 : 8);
         QString ref;
