@@ -60,6 +60,19 @@ QVariantList days(db::ProcedureContext &ctx, QStringView from = u"DateFrom", QSt
     return {dates::dayStart(first), dates::dayEnd(last)};
 }
 
+// The arguments of the logbooks: the days, the patient class ("I", "O",
+// "" all) and the filter ("U" the urinalyses alone), for LogbookLines.
+QVariantList logbookArgs(db::ProcedureContext &ctx)
+{
+    QVariantList args = days(ctx);
+    const QString cls = ctx.text(u"PatientClass").trimmed();
+    args << cls << cls << ctx.text(u"Filter").trimmed();
+    return args;
+}
+const QString LogbookLines = QStringLiteral(
+    "m.RequestDate BETWEEN ? AND ? AND (? = '' OR m.PatientClass = ?) "
+    "AND (? <> 'U' OR UPPER(e.LabExam) LIKE '%URINALYSIS%') ");
+
 // The whole years from first to last.
 QVariantList years(int first, int last)
 {
@@ -244,9 +257,6 @@ void registerReports(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_Report_Logbook"),
           {QStringLiteral("DateFrom"), QStringLiteral("DateTo"), QStringLiteral("PatientClass=''"), QStringLiteral("Filter=''")},
           db::Access::Reads, [](db::ProcedureContext &ctx) {
-              QVariantList args = days(ctx);
-              const QString cls = ctx.text(u"PatientClass").trimmed();
-              args << cls << cls << ctx.text(u"Filter").trimmed();
               return ctx.query(
                   QStringLiteral("SELECT m.RequestDate, m.RequestNum, m.RefNum AS ChargeSlip, m.HospNum, m.IdNum, "
                                  "%1 AS PatientName, COALESCE(m.RoomID, '') AS Room, "
@@ -261,10 +271,9 @@ void registerReports(db::ProcedureRegistry &r)
                       + Lines + PatientJoins
                       + QStringLiteral("LEFT JOIN Build_File..tbCoLabSpecimen sp ON sp.SpecimenID = m.SpecimenID "
                                        "LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = m.DoctorID "
-                                       "WHERE m.RequestDate BETWEEN ? AND ? AND (? = '' OR m.PatientClass = ?) "
-                                       "AND (? <> 'U' OR UPPER(e.LabExam) LIKE '%URINALYSIS%') "
-                                       "ORDER BY s.LabSection, m.RequestDate, m.RequestNum"),
-                  args);
+                                       "WHERE ")
+                      + LogbookLines + QStringLiteral("ORDER BY s.LabSection, m.RequestDate, m.RequestNum"),
+                  logbookArgs(ctx));
           });
 
     // The lines of the days by section and exam: requests, STAT requests,
@@ -272,20 +281,15 @@ void registerReports(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_Report_SectionSummary"),
           {QStringLiteral("DateFrom"), QStringLiteral("DateTo"), QStringLiteral("PatientClass=''"), QStringLiteral("Filter=''")},
           db::Access::Reads, [](db::ProcedureContext &ctx) {
-              QVariantList args = days(ctx);
-              const QString cls = ctx.text(u"PatientClass").trimmed();
-              args << cls << cls << ctx.text(u"Filter").trimmed();
               return ctx.query(
                   QStringLiteral("SELECT COALESCE(s.LabSection, '(NO SECTION)') AS SectionName, e.LabExam AS ExamName, "
                                  "COUNT(*) AS Requests, SUM(CASE WHEN m.Stat = 'Y' THEN 1 ELSE 0 END) AS StatRequests, "
                                  "SUM(CASE WHEN m.ResultDate IS NOT NULL THEN 1 ELSE 0 END) AS Results, "
                                  "SUM(m.Amount) AS Amount ")
                       + Lines
-                      + QStringLiteral("WHERE m.Status <> 'R' AND m.RequestDate BETWEEN ? AND ? "
-                                       "AND (? = '' OR m.PatientClass = ?) "
-                                       "AND (? <> 'U' OR UPPER(e.LabExam) LIKE '%URINALYSIS%') "
-                                       "GROUP BY s.LabSection, e.LabExam ORDER BY s.LabSection, e.LabExam"),
-                  args);
+                      + QStringLiteral("WHERE m.Status <> 'R' AND ") + LogbookLines
+                      + QStringLiteral("GROUP BY s.LabSection, e.LabExam ORDER BY s.LabSection, e.LabExam"),
+                  logbookArgs(ctx));
           });
 
     // Request to result and result to verification, in minutes, of each
