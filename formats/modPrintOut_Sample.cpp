@@ -30,14 +30,7 @@ void PrintSampleSemenAnalysis() { PrintSample(ResultSheet::SemenAnalysis); }
 
 void ShowSample(const QString &formType, const QString &valueType)
 {
-    const SheetChoice choice = resultSheetOf(formType, valueType);
-    switch (choice.kind) {
-    case SheetChoice::Sheet: PrintSample(choice.sheet); return;
-    case SheetChoice::NoPrintout:
-        ui::inform(QStringLiteral("No printout available for this result."), QStringLiteral("No Print-Out"));
-        return;
-    case SheetChoice::Nothing: return;
-    }
+    PrintResultSheetOf(formType, valueType, SheetValues());
 }
 
 } // namespace formats::modPrintOut_Sample

@@ -6,6 +6,7 @@
 #include "formats/frmBuildNormalValues.h"
 #include "formats/frmBuildReagentValues.h"
 #include "platform/hospital/resultentry.h"
+#include "platform/hospital/resultviewer.h"
 #include "platform/ui/screenhost.h"
 
 namespace formats {
@@ -33,6 +34,12 @@ void registerScreens(ui::ScreenRegistry &screens)
         case EntryLayout::None: break;
         }
         return form;
+    });
+    // The result viewer prints a request's results on its format's sheet.
+    hospital::setResultSheetPrinter([](const QString &formType, const QString &valueType, const QString &requestNum) {
+        SheetValues values;
+        values.RequestNum = requestNum;
+        PrintResultSheetOf(formType, valueType, values);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "formats/resultsheets.h"
 
+#include "platform/ui/messages.h"
+
 #include "core/reportengine.h"
 #include "core/session.h"
 
@@ -164,6 +166,18 @@ void PrintResultSheet(ResultSheet sheet, const SheetValues &values)
     for (const SubreportCall &sub : subreportCalls(sheet, values))
         core::PrepareSubreport(sub.name, QStringLiteral("LABORATORY"), sub.values);
     core::ShowReport(false, p.caption, p.directPrint);
+}
+
+void PrintResultSheetOf(const QString &formType, const QString &valueType, const SheetValues &values)
+{
+    const SheetChoice choice = resultSheetOf(formType, valueType);
+    switch (choice.kind) {
+    case SheetChoice::Sheet: PrintResultSheet(choice.sheet, values); return;
+    case SheetChoice::NoPrintout:
+        ui::inform(QStringLiteral("No printout available for this result."), QStringLiteral("No Print-Out"));
+        return;
+    case SheetChoice::Nothing: return;
+    }
 }
 
 } // namespace formats

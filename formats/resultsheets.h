@@ -71,4 +71,8 @@ QList<SubreportCall> subreportCalls(ResultSheet sheet, const SheetValues &values
 // directly. A report that cannot be printed says so (core/reportengine.h).
 void PrintResultSheet(ResultSheet sheet, const SheetValues &values);
 
+// The same for the sheet of a format's pair; a pair without a printout says
+// "No printout available for this result.", one that prints nothing is quiet.
+void PrintResultSheetOf(const QString &formType, const QString &valueType, const SheetValues &values);
+
 } // namespace formats

@@ -1,4 +1,5 @@
 #include "results/frmEditResult.h"
+#include "results/frmPatientResultInquiry.h"
 #include "results/frmRandomEntry.h"
 #include "results/frmRequestNumEntry.h"
 #include "results/frmResultEntry.h"
@@ -15,6 +16,7 @@ void registerScreens(ui::ScreenRegistry &screens)
     screens.add<frmEditResult>();
     screens.add<frmResultVerification>();
     screens.add<frmRequestNumEntry>();
+    screens.add<frmPatientResultInquiry>();
 }
 
 } // namespace results

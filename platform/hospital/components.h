@@ -235,6 +235,26 @@ public:
     virtual void Show_ResultEntry(const QString &requestNum) = 0;
 };
 
+// The hospital system's result viewer: the requests of an admission or
+// visit (or of one charge slip) with their results, normal values, marks and
+// verification, from which the result sheet of a request prints. The caller
+// sets the four properties in this order, then calls Show_Results, which
+// returns when the user closes the viewer; nothing is read back.
+class IResultViewer {
+public:
+    static constexpr const char *ClassName = "labresultinquiry.labresultviewer";
+    virtual ~IResultViewer() = default;
+
+    virtual void setIDNumber(const QString &idNumber) = 0;
+    virtual void setUserId(const QString &employeeCode) = 0;
+    // Empty for every request of the admission or visit.
+    virtual void setCSNumber(const QString &chargeSlip) = 0;
+    // "2" the blood bank's view (the crossmatches and blood typings alone),
+    // anything else every section's.
+    virtual void setViewMode(const QString &mode) = 0;
+    virtual void Show_Results() = 0;
+};
+
 // Creates the components by their class names. The real factory makes our own
 // implementations; tests install one that makes scripted doubles.
 class ComponentFactory {
@@ -246,6 +266,7 @@ public:
     virtual std::shared_ptr<ILabExamSearch> createLabExamSearch() = 0;
     virtual std::shared_ptr<IUserRightsPrompt> createUserRightsPrompt() = 0;
     virtual std::shared_ptr<IResultEntry> createResultEntry() = 0;
+    virtual std::shared_ptr<IResultViewer> createResultViewer() = 0;
 };
 
 ComponentFactory &components();

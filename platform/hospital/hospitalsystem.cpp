@@ -6,6 +6,7 @@
 #include "platform/hospital/logindialog.h"
 #include "platform/hospital/patientsearch.h"
 #include "platform/hospital/resultentry.h"
+#include "platform/hospital/resultviewer.h"
 #include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 
@@ -63,6 +64,11 @@ std::shared_ptr<IUserRightsPrompt> HospitalComponents::createUserRightsPrompt()
 std::shared_ptr<IResultEntry> HospitalComponents::createResultEntry()
 {
     return std::make_shared<LabResultEntry::clsResultEntry>(m_config);
+}
+
+std::shared_ptr<IResultViewer> HospitalComponents::createResultViewer()
+{
+    return std::make_shared<labresultinquiry::labresultviewer>(m_config);
 }
 
 } // namespace hospital

@@ -102,6 +102,7 @@ public:
     std::shared_ptr<ILabExamSearch> createLabExamSearch() override;
     std::shared_ptr<IUserRightsPrompt> createUserRightsPrompt() override;
     std::shared_ptr<IResultEntry> createResultEntry() override;
+    std::shared_ptr<IResultViewer> createResultViewer() override;
 
     std::shared_ptr<const HospitalSystemConfig> config() const { return m_config; }
 

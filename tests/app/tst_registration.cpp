@@ -35,8 +35,6 @@ const QStringList NotYetBuilt = {
     // cancellation
     QStringLiteral("frmCancellation"),
     QStringLiteral("frmChangeSpecimen"),
-    // results
-    QStringLiteral("frmPatientResultInquiry"),
 };
 
 QString sourceDir()
@@ -189,7 +187,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("as registered") << "frmRegistrationProbe" << "mode" << QVariant(1) << "";
         QTest::newRow("a number as text") << "frmRegistrationProbe" << "mode" << QVariant(QStringLiteral("1")) << "";
-        QTest::newRow("not built, listed") << "frmPatientResultInquiry" << "anything" << QVariant(1) << "";
+        QTest::newRow("not built, listed") << "frmChangeSpecimen" << "anything" << QVariant(1) << "";
         QTest::newRow("unknown screen") << "frmRandomEntri" << "" << QVariant()
                                         << "frmRandomEntri is neither registered nor listed as not built";
         QTest::newRow("misspelt key") << "frmRegistrationProbe" << "Mode" << QVariant(1)

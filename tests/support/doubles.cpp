@@ -52,4 +52,12 @@ std::shared_ptr<hospital::IResultEntry> FakeComponents::createResultEntry()
     return entry;
 }
 
+std::shared_ptr<hospital::IResultViewer> FakeComponents::createResultViewer()
+{
+    created << QString::fromLatin1(hospital::IResultViewer::ClassName);
+    auto viewer = std::make_shared<FakeResultViewer>();
+    resultViewers << viewer;
+    return viewer;
+}
+
 } // namespace testsupport

@@ -260,6 +260,26 @@ public:
     std::function<void(const QString &requestNum)> onShow;
 };
 
+// The result viewer: records the properties and the call in order.
+class FakeResultViewer : public hospital::IResultViewer {
+public:
+    using Call = std::pair<QString, QString>;
+
+    void setIDNumber(const QString &idNumber) override { calls.append({QStringLiteral("IDNumber"), idNumber}); }
+    void setUserId(const QString &employeeCode) override { calls.append({QStringLiteral("UserId"), employeeCode}); }
+    void setCSNumber(const QString &chargeSlip) override { calls.append({QStringLiteral("CSNumber"), chargeSlip}); }
+    void setViewMode(const QString &mode) override { calls.append({QStringLiteral("ViewMode"), mode}); }
+    void Show_Results() override
+    {
+        calls.append({QStringLiteral("Show_Results"), QString()});
+        if (onShow)
+            onShow();
+    }
+
+    QList<Call> calls;
+    std::function<void()> onShow;
+};
+
 // Hands out the doubles above; each new current user takes the next login
 // script (a connected user of station "3" when none is left).
 class FakeComponents : public hospital::ComponentFactory {
@@ -274,6 +294,8 @@ public:
     std::shared_ptr<hospital::IUserRightsPrompt> createUserRightsPrompt() override;
     // A new double each time, kept in resultEntries; it acts as onResultEntry says.
     std::shared_ptr<hospital::IResultEntry> createResultEntry() override;
+    // A new double each time, kept in resultViewers.
+    std::shared_ptr<hospital::IResultViewer> createResultViewer() override;
 
     QQueue<LoginScript> logins;
     db::ConnectionPtr defaultConnection;
@@ -284,6 +306,7 @@ public:
     std::shared_ptr<FakeUserRightsPrompt> rightsPrompt = std::make_shared<FakeUserRightsPrompt>();
     QList<std::shared_ptr<FakeResultEntry>> resultEntries;
     std::function<void(const QString &requestNum)> onResultEntry;
+    QList<std::shared_ptr<FakeResultViewer>> resultViewers;
     QStringList created; // class names, in order of creation
 };
 

@@ -8,6 +8,7 @@ void registerProcedures(db::ProcedureRegistry &registry)
 {
     registerRequestReaders(registry);
     registerResultWriters(registry);
+    registerInquiryReaders(registry);
 }
 
 } // namespace hospitaldb::procs::results

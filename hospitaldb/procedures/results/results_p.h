@@ -28,5 +28,6 @@ QMap<int, SavedResult> savedResults(db::ProcedureContext &ctx, const QVariant &r
 
 void registerRequestReaders(db::ProcedureRegistry &r);
 void registerResultWriters(db::ProcedureRegistry &r);
+void registerInquiryReaders(db::ProcedureRegistry &r);
 
 } // namespace hospitaldb::procs::results
