@@ -1,9 +1,11 @@
+#include "results/Form1.h"
 #include "results/frmEditResult.h"
 #include "results/frmPatientResultInquiry.h"
 #include "results/frmRandomEntry.h"
 #include "results/frmRequestNumEntry.h"
 #include "results/frmResultEntry.h"
 #include "results/frmResultVerification.h"
+#include "results/frmTabularResult.h"
 #include "platform/ui/screenhost.h"
 
 namespace results {
@@ -17,6 +19,9 @@ void registerScreens(ui::ScreenRegistry &screens)
     screens.add<frmResultVerification>();
     screens.add<frmRequestNumEntry>();
     screens.add<frmPatientResultInquiry>();
+    // Views that nothing opens.
+    screens.add<frmTabularResult>();
+    screens.add<Form1>();
 }
 
 } // namespace results

@@ -9,6 +9,8 @@ void registerProcedures(db::ProcedureRegistry &registry)
     registerRequestReaders(registry);
     registerResultWriters(registry);
     registerInquiryReaders(registry);
+    registerUrinalysisReaders(registry);
+    registerStationReaders(registry);
 }
 
 } // namespace hospitaldb::procs::results

@@ -29,5 +29,7 @@ QMap<int, SavedResult> savedResults(db::ProcedureContext &ctx, const QVariant &r
 void registerRequestReaders(db::ProcedureRegistry &r);
 void registerResultWriters(db::ProcedureRegistry &r);
 void registerInquiryReaders(db::ProcedureRegistry &r);
+void registerUrinalysisReaders(db::ProcedureRegistry &r);
+void registerStationReaders(db::ProcedureRegistry &r);
 
 } // namespace hospitaldb::procs::results
