@@ -60,13 +60,13 @@ Form1::Form1(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Sizable)
     Command1 = new QPushButton(QStringLiteral("Exit"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(660, 6, 90, 28);
-    GridEntry1 = new ui::GridEntry(this);
+    GridEntry1 = new prjGridEntry::GridEntry(this);
     GridEntry1->setObjectName(QStringLiteral("GridEntry1"));
     GridEntry1->setGeometry(0, 40, 900, 520);
 
     connect(cboSections, &QComboBox::activated, this, [this] { cboSections_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(GridEntry1, &ui::GridEntry::RowColChange, this, &Form1::GridEntry1_RowColChange);
+    connect(GridEntry1, &prjGridEntry::GridEntry::RowColChange, this, &Form1::GridEntry1_RowColChange);
 }
 
 QColor Form1::sectionColour(const QString &name)

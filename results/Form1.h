@@ -6,7 +6,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace ui {
+namespace prjGridEntry {
 class GridEntry;
 }
 
@@ -35,7 +35,7 @@ public:
     QLabel *lblInfo;
     QComboBox *cboSections;
     QPushButton *Command1;
-    ui::GridEntry *GridEntry1;
+    prjGridEntry::GridEntry *GridEntry1;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,6 +7,7 @@
 #include "core/screenparts.h"
 #include "core/session.h"
 #include "nursing/requestform.h"
+#include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/hospital/components.h"
 #include "platform/ui/dberrors.h"
@@ -101,7 +102,7 @@ frmPatientResultInquiry::frmPatientResultInquiry(QWidget *parent) : ui::Screen(p
                                QStringLiteral("&Cash Patient")};
     for (int i = 0; i < 3; ++i) {
         optPatientType[i] = placed(new QRadioButton(types.at(i), Frame3), QStringLiteral("optPatientType_%1").arg(i), 12,
-                                   20 + 24 * i, 200, 22);
+                                   20 + 24 * i, 140, 22);
         connect(optPatientType[i], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
 
@@ -377,8 +378,8 @@ void frmPatientResultInquiry::PrintLRALogbook(const QString &hospNum)
     if (p.ReportDateFrom == core::ReportCancelled)
         return;
     core::PrepareReport(core::ReportPath(QStringLiteral("\\LRA_Logbook_PerPatient.RPT")), QStringLiteral("LABORATORY"),
-                        {core::session().HospitalAddress, hospNum, core::ReportDateMDY(p.ReportDateFrom),
-                         core::ReportDateMDY(p.ReportDateTo)});
+                        {core::session().HospitalAddress, hospNum, dates::mdy(core::ReadReportDate(p.ReportDateFrom)),
+                         dates::mdy(core::ReadReportDate(p.ReportDateTo))});
     core::ShowReport(false, QStringLiteral("LRA Logbook"), false);
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/session.h"
 #include "platform/db/connection.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/dberrors.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/twips.h"
 
-#include <QSettings>
 
 namespace results {
 
@@ -37,7 +37,8 @@ frmTabularResult::frmTabularResult(QWidget *parent) : ui::Screen(parent, ui::Win
 
 QString frmTabularResult::patientNumber()
 {
-    return QSettings().value(QStringLiteral("Results/TabularPatient")).toString();
+    return settings::value(settings::laboratoryApplication(), QStringLiteral("Results"), QStringLiteral("TabularPatient"))
+        .toString();
 }
 
 void frmTabularResult::Form_Load()

@@ -17,8 +17,8 @@ public:
 
     void Form_Load() override;
 
-    // The patient whose urinalyses it shows (the setting
-    // "Results/TabularPatient", a hospital number).
+    // The patient whose urinalyses it shows: the hospital number in the
+    // setting TabularPatient of the section Results.
     static QString patientNumber();
 
     ui::FlexGrid *MSHFlexGrid1;

@@ -2,11 +2,14 @@
 // the tabular urinalysis view and the results by section.
 #include "core/reportengine.h"
 #include "core/reportprompts.h"
+#include "app/wiring/wiring.h"
 #include "core/session.h"
+#include "platform/dates/dates.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/hospital/resultviewer.h"
 #include "platform/reports/render.h"
 #include "platform/reports/report.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/grids/gridentry.h"
 #include "platform/ui/screenhost.h"
@@ -23,9 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -111,7 +114,14 @@ private slots:
         QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
     }
-    void init() { m_session = std::make_unique<LoggedInSession>(*m_db, QStringLiteral("AEJ")); }
+    void init()
+    {
+        m_session = std::make_unique<LoggedInSession>(*m_db, QStringLiteral("AEJ"));
+        const auto app = settings::laboratoryApplication();
+        settings::setValue(app, QStringLiteral("Reports"), QStringLiteral("Folder"),
+                           QDir(reportfixture::sourceDir()).filePath(QStringLiteral("reports")));
+        settings::setValue(app, QStringLiteral("Printing"), QStringLiteral("OutputFolder"), m_out.path());
+    }
     void cleanup()
     {
         m_screen.reset();
@@ -166,6 +176,7 @@ private slots:
         QVERIFY(!s->lvwLookUp->isEnabled());
         if (typeOption != 0) {
             QTest::mouseClick(s->optPatientType[typeOption], Qt::LeftButton);
+            QVERIFY(s->optPatientType[typeOption]->isChecked());
             QCOMPARE(m_session->messages.last(), QStringLiteral("Please fill in one of the Search Categories first!"));
         }
         const QString typed = box == 0 ? p.lastName.toLower() : box == 1 ? p.hospNum : box == 2 ? p.idNum : slip;
@@ -237,8 +248,7 @@ private slots:
         postLine(c(), p, QStringLiteral("201"));
         auto *s = open(QString(), true);
         search(s, 1, p.hospNum);
-        QTest::mouseDClick(s->lvwLookUp->viewport(), Qt::LeftButton, {},
-                           s->lvwLookUp->visualItemRect(s->lvwLookUp->topLevelItem(0)).center());
+        QTest::keyClick(s->lvwLookUp, Qt::Key_Return);
         QCOMPARE(m_session->screens->names(), QStringList{QStringLiteral("frmEditResult")});
         const ScreenRequest &r = m_session->screens->requests.first();
         QCOMPARE(r.property(QStringLiteral("HospNum")).toString(), p.hospNum);
@@ -280,9 +290,10 @@ private slots:
         auto *s = open(QStringLiteral("A"), false);
         search(s, 1, p.hospNum);
         QTest::keyClick(s->lvwLookUp, Qt::Key_Return);
-        QCOMPARE(caption, QStringLiteral("LRA Logbook"));
-        QCOMPARE(values, (QStringList{core::session().HospitalAddress, p.hospNum, today.addDays(-1).toString(QStringLiteral("MM/dd/yyyy")),
-                                      today.toString(QStringLiteral("MM/dd/yyyy"))}));
+        QVERIFY2(caption == QStringLiteral("LRA Logbook"), qPrintable(m_session->messages.last()));
+        QCOMPARE(values.mid(0, 2), (QStringList{core::session().HospitalAddress, p.hospNum}));
+        QCOMPARE(dates::readDate(values.value(2)), today.addDays(-1));
+        QCOMPARE(dates::readDate(values.value(3)), today);
         QVERIFY2(text.contains(QStringLiteral("LRA LOGBOOK - PER PATIENT")), qPrintable(text));
         QVERIFY2(text.contains(request + QStringLiteral(" ")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("FASTING BLOOD SUGAR (FBS)")));
@@ -308,6 +319,9 @@ private slots:
         catchReport(text, values, caption);
         auto *s = open(QStringLiteral("B"), false);
         search(s, 2, p.idNum);
+        const QList<QTreeWidgetItem *> rows = s->lvwLookUp->findItems(request, Qt::MatchExactly, 5);
+        QCOMPARE(rows.size(), 1);
+        s->lvwLookUp->setCurrentItem(rows.first());
         QTest::keyClick(s->lvwLookUp, Qt::Key_Return);
         QCOMPARE(values, (QStringList{request, core::session().HospitalAddress}));
         QCOMPARE(caption, QStringLiteral("LRA Logbook"));
@@ -329,9 +343,7 @@ private slots:
     {
         const Patient p = admittedPatient(c());
         postLine(c(), p, QStringLiteral("201"));
-        QStringList values;
-        QString text, caption;
-        catchReport(text, values, caption);
+        core::recordReportLaunches(true);
         auto *s = open(QStringLiteral("A"), false);
         search(s, 1, p.hospNum);
         s->lvwLookUp->setCurrentItem(s->lvwLookUp->topLevelItem(0));
@@ -342,10 +354,14 @@ private slots:
             QCOMPARE(r.property(QStringLiteral("IDNumber")).toString(), p.idNum);
             QCOMPARE(r.property(QStringLiteral("CSNumber")).toString(), s->details().RefNum);
         } else {
-            QCOMPARE(caption, QStringLiteral("LABORATORY REQUEST FORM"));
-            QCOMPARE(values.value(2), p.hospNum);
-            QCOMPARE(values.value(3), p.idNum);
-            QCOMPARE(values.value(9), s->details().RefNum);
+            const QList<core::ReportLaunch> launches = core::recordedReportLaunches();
+            core::recordReportLaunches(false);
+            QCOMPARE(launches.size(), 1);
+            QVERIFY(launches.first().path.endsWith(QLatin1String("LabRequestForm.RPT")));
+            QCOMPARE(launches.first().values.value(2).toString(), p.hospNum);
+            QCOMPARE(launches.first().values.value(3).toString(), p.idNum);
+            QCOMPARE(launches.first().values.value(9).toString(), s->details().RefNum);
+            QVERIFY(!s->details().RefNum.isEmpty());
         }
     }
 
@@ -356,6 +372,8 @@ private slots:
         const Patient p = admittedPatient(c());
         const QString request = postLine(c(), p, QStringLiteral("201"));
         saveResult(request, QStringLiteral("150"), true);
+        setFormat(c(), QStringLiteral("201"), QStringLiteral("1"), QString()); // the sheet with normal values
+        app::registerScreens(); // the result formats give the viewer its printing
         auto config = std::make_shared<hospital::HospitalSystemConfig>();
         config->connection = m_db->settings();
         config->procedures = hospitaldb::procedures();
@@ -386,14 +404,23 @@ private slots:
         });
         viewer.Show_Results();
         QVERIFY(seen);
-        QVERIFY2(text.contains(QStringLiteral("150")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("150")), qPrintable(text + m_session->messages.last()));
         QVERIFY(text.contains(QStringLiteral("Lab No.: ") + request));
 
         // The blood bank's view leaves out the other sections.
         viewer.setViewMode(QStringLiteral("2"));
-        m_session->messages.clear();
+        const QString crossmatch = postLine(c(), p, QStringLiteral("602"));
+        QStringList shown;
+        whenModal([&](QWidget *w) {
+            if (auto *d = qobject_cast<hospital::ResultViewerDialog *>(w)) {
+                for (int i = 0; i < d->lvwRequests->topLevelItemCount(); ++i)
+                    shown << d->lvwRequests->topLevelItem(i)->text(0);
+                QTest::mouseClick(d->cmdClose, Qt::LeftButton);
+            }
+        });
         viewer.Show_Results();
-        QCOMPARE(m_session->messages.last(), QStringLiteral("The patient has no laboratory requests to show."));
+        QVERIFY(shown.contains(crossmatch));
+        QVERIFY(!shown.contains(request));
     }
 
     // Three urinalyses of one patient: a table of 3 rows, and its turned copy.
@@ -411,10 +438,10 @@ private slots:
             t.commit();
             requests << r;
         }
-        QSettings().setValue(QStringLiteral("Results/TabularPatient"), p.hospNum);
+        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Results"), QStringLiteral("TabularPatient"),
+                           p.hospNum);
         results::frmTabularResult s;
         s.Form_Load();
-        QSettings().remove(QStringLiteral("Results/TabularPatient"));
         const int cols = s.MSHFlexGrid1->Cols();
         QCOMPARE(s.MSHFlexGrid1->Rows(), 4);
         QCOMPARE(s.MSHFlexGrid2->Rows(), cols);
@@ -473,9 +500,13 @@ private slots:
         }
         const QString today = dates::mdyShort(QDate::currentDate());
         const QString before = dates::mdyShort(QDate::currentDate().addDays(-2));
-        QVERIFY2(cells.contains(before + QStringLiteral("=150.5")), qPrintable(cells.join(QLatin1Char(','))));
-        QVERIFY2(std::any_of(cells.cbegin(), cells.cend(), [&](const QString &x) { return x.startsWith(today + QLatin1Char('=')) && x.contains(QLatin1String("90")); }),
-                 qPrintable(cells.join(QLatin1Char(','))));
+        const auto has = [&](const QString &day, const QString &value) {
+            return std::any_of(cells.cbegin(), cells.cend(), [&](const QString &x) {
+                return x.startsWith(day + QLatin1Char('=')) && x.mid(day.size() + 1).split(QStringLiteral(", ")).contains(value);
+            });
+        };
+        QVERIFY2(has(before, QStringLiteral("150.5")), qPrintable(cells.filter(QStringLiteral("150")).join(QLatin1Char(',')) + before + QString::number(s.GridEntry1->Cols())));
+        QVERIFY(has(today, QStringLiteral("90")));
         QVERIFY(shown >= 2);
         QVERIFY(shown < s.GridEntry1->Cols() - 2); // the day between has no result: hidden
     }

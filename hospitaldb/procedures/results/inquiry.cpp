@@ -91,7 +91,7 @@ db::Recordset loadPatients(db::ProcedureContext &ctx, const PatientSearch &s, co
 PatientSearch fromFive(db::ProcedureContext &ctx)
 {
     return {ctx.text(0).trimmed(), ctx.text(1).trimmed(), ctx.text(2).trimmed(), ctx.text(4).trimmed(),
-            ctx.text(3).trimmed().toInt()};
+            ctx.text(3).trimmed().toInt(), QString()};
 }
 
 const QStringList kFive = {QStringLiteral("LastName=''"), QStringLiteral("HospNum=''"), QStringLiteral("IdNum=''"),
