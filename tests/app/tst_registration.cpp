@@ -34,9 +34,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),
     QStringLiteral("frmListAssessment"),
-    // cancellation
-    QStringLiteral("frmCancellation"),
-    QStringLiteral("frmChangeSpecimen"),
     // results
     QStringLiteral("frmRandomEntry"),
     QStringLiteral("frmPatientResultInquiry"),
