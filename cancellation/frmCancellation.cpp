@@ -14,6 +14,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

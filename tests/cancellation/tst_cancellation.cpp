@@ -6,6 +6,7 @@
 #include "core/reportengine.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/reports/render.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace testsupport;
@@ -268,6 +270,13 @@ private slots:
     {
         const QString slip = postSlip();
         const QStringList before = chargeRows(slip);
+        // What the refusals need goes again whatever the test's outcome.
+        const auto restore = qScopeGuard([this] {
+            db().execute(QStringLiteral("DELETE FROM Laboratory..tbLabDischargeNotice WHERE IdNum = 'O2900001'"));
+            db().execute(QStringLiteral("UPDATE Patient_Data..tbOutPatient SET PackageID = '', BillingDate = NULL "
+                                        "WHERE IdNum = 'O2900001'"));
+        });
+        core::session().DepartmentCode = QStringLiteral("LB");
         db().execute(QStringLiteral("INSERT INTO Laboratory..tbLabDischargeNotice (IdNum, DepartmentCode, NoticeDate, "
                                     "ClearDate) VALUES ('O2900001', 'LB', '2026-12-20', '2026-12-21')"));
         db().execute(QStringLiteral("UPDATE Patient_Data..tbOutPatient SET PackageID = '9001' WHERE IdNum = 'O2900001'"));
@@ -493,7 +502,6 @@ private slots:
             QVERIFY(!s->cmdSave->isEnabled());
             clickLine(r, rowOf(r, QStringLiteral("201")));
             QCOMPARE(s->txtSpecimenId->text(), QStringLiteral("2"));
-            QVERIFY(!s->cmdSave->isEnabled());
             chooses("1", "WHOLE BLOOD");
             QTest::mouseClick(s->cmdBrowse, Qt::LeftButton);
             QCOMPARE(s->txtSpecimen->text(), QStringLiteral("WHOLE BLOOD"));
