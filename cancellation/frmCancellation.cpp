@@ -24,7 +24,7 @@ namespace cancellation {
 namespace {
 
 const QString Title = QStringLiteral("Laboratory Requests Cancellation");
-constexpr int Width = 11400;
+constexpr int Width = 12300;
 
 } // namespace
 
@@ -38,11 +38,11 @@ frmCancellation::frmCancellation(QWidget *parent) : ui::Screen(parent, ui::Windo
     requests = new ChargeSlipRequests(this, RequestListSettings::cancellation(), 720, Width, 4200);
 
     cmdPrint = core::Placed(new QPushButton(QStringLiteral("&Print Chargeslip"), this), QStringLiteral("cmdPrint"),
-                            twipsRect(5400, 7140, 1900, 450));
+                            twipsRect(6300, 7140, 1900, 450));
     cmdCancel = core::Placed(new QPushButton(QStringLiteral("&Cancel Request"), this), QStringLiteral("cmdCancel"),
-                             twipsRect(7400, 7140, 1900, 450));
+                             twipsRect(8300, 7140, 1900, 450));
     cmdClose = core::Placed(new QPushButton(QStringLiteral("C&lose"), this), QStringLiteral("cmdClose"),
-                            twipsRect(9400, 7140, 1800, 450));
+                            twipsRect(10300, 7140, 1800, 450));
     cmdCancel->setEnabled(false);
     requests->setActionButton(cmdCancel);
 
@@ -154,7 +154,7 @@ void frmCancellation::CancelTaggedRequests()
             if (!requests->isTagged(r))
                 continue;
             ++tagged;
-            g->setRow(r);
+            requests->highlightLine(r);
             if (requests->cell(r, rl::StatusCode) == QLatin1String("W")) {
                 withResult << requests->cell(r, rl::ExamName);
                 continue;

@@ -23,7 +23,7 @@ namespace cancellation {
 namespace {
 
 const QString Title = QStringLiteral("Change Exam's Specimen");
-constexpr int Width = 11400;
+constexpr int Width = 12300;
 
 } // namespace
 
@@ -37,21 +37,21 @@ frmChangeSpecimen::frmChangeSpecimen(QWidget *parent) : ui::Screen(parent, ui::W
     requests = new ChargeSlipRequests(this, RequestListSettings::changeSpecimen(), 720, Width, 3500);
 
     auto *caption = new QLabel(QStringLiteral("Search Specimen"), this);
-    caption->setGeometry(twipsRect(240, 6420, 1500, 285));
-    txtSpecimenId = core::Placed(new QLineEdit(this), QStringLiteral("txtSpecimenId"), twipsRect(1800, 6390, 1000, 315));
+    caption->setGeometry(twipsRect(240, 6420, 1700, 285));
+    txtSpecimenId = core::Placed(new QLineEdit(this), QStringLiteral("txtSpecimenId"), twipsRect(1950, 6390, 1000, 315));
     caption->setBuddy(txtSpecimenId);
     cmdBrowse = core::Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"),
-                             twipsRect(2850, 6390, 450, 315));
-    txtSpecimen = core::Placed(new QLineEdit(this), QStringLiteral("txtSpecimen"), twipsRect(3350, 6390, 3600, 315));
+                             twipsRect(3000, 6390, 450, 315));
+    txtSpecimen = core::Placed(new QLineEdit(this), QStringLiteral("txtSpecimen"), twipsRect(3500, 6390, 3600, 315));
     txtSpecimen->setReadOnly(true);
     txtSpecimen->setFocusPolicy(Qt::ClickFocus);
 
     cmdSave = core::Placed(new QPushButton(QStringLiteral("&Save Changes in Specimen"), this), QStringLiteral("cmdSave"),
-                           twipsRect(4900, 6900, 2500, 450));
+                           twipsRect(5800, 6900, 2500, 450));
     cmdCancel = core::Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
-                             twipsRect(7500, 6900, 1700, 450));
+                             twipsRect(8400, 6900, 1700, 450));
     cmdExit = core::Placed(new QPushButton(QStringLiteral("E&xit Window"), this), QStringLiteral("cmdExit"),
-                           twipsRect(9300, 6900, 1800, 450));
+                           twipsRect(10200, 6900, 1800, 450));
     cmdSave->setEnabled(false);
 
     setTabOrder(requests->txtCSNum, requests->grdRequests);

@@ -127,8 +127,8 @@ ChargeSlipRequests::ChargeSlipRequests(QWidget *screen, const RequestListSetting
         label->setBuddy(edit);
         return edit;
     };
-    const int c2 = 5900;
-    txtCSNum = box(QStringLiteral("txtCSNum"), QStringLiteral("Chargeslip # : "), 150, 300, 1300, 1700);
+    const int c2 = 5900, c3 = width - 3000;
+    txtCSNum = box(QStringLiteral("txtCSNum"), QStringLiteral("Chargeslip # : "), 150, 300, 1400, 1700);
     txtCSNum->setReadOnly(false);
     txtCSNum->setFocusPolicy(Qt::StrongFocus);
     QFont csFont = txtCSNum->font();
@@ -136,18 +136,18 @@ ChargeSlipRequests::ChargeSlipRequests(QWidget *screen, const RequestListSetting
     txtCSNum->setFont(csFont);
     txtCSNum->setMaxLength(20);
     txtRequestDate = box(QStringLiteral("txtRequestDate"), QStringLiteral("Request Date :"), c2, 300, 1300, 2700);
-    txtPatientName = box(QStringLiteral("txtPatientName"), QStringLiteral("Patient Name :"), 150, 700, 1300, 4300);
+    txtPatientName = box(QStringLiteral("txtPatientName"), QStringLiteral("Patient Name :"), 150, 700, 1400, 4200);
     txtHospNum = box(QStringLiteral("txtHospNum"), QStringLiteral("Hospital # :"), c2, 700, 1300, 1500);
-    txtAdmNum = box(QStringLiteral("txtAdmNum"), QStringLiteral("Admission # :"), 150, 1100, 1300, 1700);
+    txtORNum = box(QStringLiteral("txtORNum"), QStringLiteral("OR # :"), c3, 700, 1050, 1600);
+    txtAdmNum = box(QStringLiteral("txtAdmNum"), QStringLiteral("Admission # :"), 150, 1100, 1400, 1600);
     txtAge = box(QStringLiteral("txtAge"), QStringLiteral("Age :"), 3250, 1100, 550, 700);
     txtSex = box(QStringLiteral("txtSex"), QStringLiteral("Sex :"), 4600, 1100, 550, 600);
     txtCStatus = box(QStringLiteral("txtCStatus"), QStringLiteral("Civil Status :"), c2, 1100, 1300, 1500);
-    txtDoctor = box(QStringLiteral("txtDoctor"), QStringLiteral("Doctor :"), 150, 1500, 1300, 4300);
+    txtAccountNum = box(QStringLiteral("txtAccountNum"), QStringLiteral("Account # :"), c3, 1100, 1050, 1600);
+    txtDoctor = box(QStringLiteral("txtDoctor"), QStringLiteral("Doctor :"), 150, 1500, 1400, 4200);
     txtRoom = box(QStringLiteral("txtRoom"), QStringLiteral("Room :"), c2, 1500, 1300, 1500);
-    txtORNum = box(QStringLiteral("txtORNum"), QStringLiteral("OR # :"), 8800, 1100, 900, 1400);
-    txtAccountNum = box(QStringLiteral("txtAccountNum"), QStringLiteral("Account # :"), 8800, 1500, 900, 1400);
     chkService = core::Placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), fraPatient),
-                              QStringLiteral("chkService"), twipsRect(8800, 700, 2300, 315));
+                              QStringLiteral("chkService"), twipsRect(c3, 1500, 2700, 315));
     chkService->setEnabled(false);
 
     const int listTop = top + 2100;
@@ -396,8 +396,12 @@ void ChargeSlipRequests::highlightLine(int row)
 {
     if (row < 1 || row >= grdRequests->Rows())
         return;
+    // The screen's own walk over the lines opens no editor.
+    closeEditor();
+    m_moving = true;
     grdRequests->setRow(row);
     selectWholeLine();
+    m_moving = false;
 }
 
 void ChargeSlipRequests::toggleTag()
@@ -420,6 +424,10 @@ void ChargeSlipRequests::toggleTag()
         closeEditor();
     }
     selectWholeLine();
+    // The current cell may have been in column 1 already: a freshly tagged
+    // line of several gets its editor all the same.
+    if (isTagged(row) && lineQuantityOf(row) > 1 && !txtEntry->isVisible())
+        openEditor();
     enableAction();
 }
 
@@ -427,7 +435,10 @@ void ChargeSlipRequests::grdRequests_Click() { toggleTag(); }
 
 void ChargeSlipRequests::grdRequests_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii != ' ')
+    // Enter in the list is no press of the screen's first button.
+    if (KeyAscii == ui::keys::Enter)
+        KeyAscii = 0;
+    if (KeyAscii != ui::keys::Space)
         return;
     KeyAscii = 0;
     toggleTag();
@@ -457,11 +468,12 @@ void ChargeSlipRequests::openEditor()
         closeEditor();
         return;
     }
-    if (g->Col() != rl::CancelQty) {
-        m_moving = true;
+    m_moving = true;
+    if (g->Col() != rl::CancelQty)
         g->setCol(rl::CancelQty);
-        m_moving = false;
-    }
+    if (!g->ColIsVisible(rl::CancelQty) || !g->RowIsVisible(row))
+        g->ShowCell(row, rl::CancelQty);
+    m_moving = false;
     const QPoint at = g->geometry().topLeft();
     txtEntry->setGeometry(at.x() + ui::twipsToPixels(g->CellLeft()), at.y() + ui::twipsToPixels(g->CellTop()),
                           ui::twipsToPixels(g->CellWidth()), ui::twipsToPixels(g->CellHeight()));
@@ -494,7 +506,7 @@ void ChargeSlipRequests::grdRequests_LeaveCell()
 void ChargeSlipRequests::grdRequests_Scroll()
 {
     ui::FlexGrid *g = grdRequests;
-    if (!hasRows())
+    if (m_moving || !hasRows())
         return;
     if (g->RowIsVisible(g->Row()) && g->ColIsVisible(rl::CancelQty) && g->Cols() > rl::CancelQty)
         openEditor();

@@ -264,8 +264,10 @@ void registerRequests(db::ProcedureRegistry &r)
     // 5 amount, 6 (the status words go there), 7 line key, 8 status code,
     // 9 quantity, 10 specimen, 11 specimen code, 12 the charged item (the
     // profile's code on a member line).
-    r.addQuery(QStringLiteral("Lab_Cancel_GetRequests"), {QStringLiteral("RefNum")},
-               QStringLiteral("SELECT SUBSTR(l.RequestDate, 1, 10) AS \"Date\", CAST(l.ExamID AS TEXT) AS \"Code\", "
+    r.add(QStringLiteral("Lab_Cancel_GetRequests"), {QStringLiteral("RefNum")}, db::Access::Reads,
+          [](db::ProcedureContext &ctx) {
+              const db::Recordset rs = ctx.query(
+               QStringLiteral("SELECT l.RequestDate AS \"Date\", CAST(l.ExamID AS TEXT) AS \"Code\", "
                               "COALESCE(e.LabExam, '') AS \"Examination\", COALESCE(s.LabSection, '') AS \"Section\", "
                               "l.Amount AS \"Amount\", l.Status AS \"Status\", l.RequestNum AS \"Lab #\", "
                               "l.Status AS \"StatusCode\", l.Quantity AS \"Qty\", COALESCE(p.Specimen, '') AS \"Specimen\", "
@@ -275,7 +277,14 @@ void registerRequests(db::ProcedureRegistry &r)
                               "LEFT JOIN Build_File..tbCoLabExam e ON e.LabExamID = l.ExamID "
                               "LEFT JOIN Build_File..tbCoLabSection s ON s.LabSectionID = e.SectionID "
                               "LEFT JOIN Build_File..tbCoLabSpecimen p ON p.SpecimenID = l.SpecimenID "
-                              "WHERE l.RefNum = UPPER(TRIM(:RefNum)) ORDER BY l.RequestNum"));
+                              "WHERE l.RefNum = ? ORDER BY l.RequestNum"),
+               {ctx.text(0).trimmed().toUpper()});
+              // The request's day as the workstations write it.
+              QList<QVariantList> rows = rs.rows();
+              for (QVariantList &row : rows)
+                  row[0] = dates::mdyShort(db::toDateTime(row.at(0)).date());
+              return db::Recordset(rs.fieldNames(), rows);
+          });
 
     // The admission's or visit's billing date: set once the account is billed.
     r.addQuery(QStringLiteral("Lab_CheckBillingDate"), {QStringLiteral("IdNum")},
