@@ -190,6 +190,25 @@ private slots:
         QVERIFY(specimen.taggable.isEmpty() && !specimen.tagging);
     }
 
+    // The first value of every cancellation call.
+    void cashFlag_data()
+    {
+        QTest::addColumn<QString>("patientType");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("cash") << "Cash Patient" << "Y";
+        QTest::newRow("in-patient on cash") << "In Patient - Cash" << "Y";
+        QTest::newRow("in-patient") << "In Patient" << "N";
+        QTest::newRow("out-patient") << "Out Patient" << "N";
+        QTest::newRow("other case") << "cash patient" << "N";
+        QTest::newRow("none") << "" << "N";
+    }
+    void cashFlag()
+    {
+        QFETCH(QString, patientType);
+        QFETCH(QString, flag);
+        QCOMPARE(frmCancellation::cashFlag(patientType), flag);
+    }
+
     // A part of a line, then the rest: every row that carries the quantity
     // and the amount follows, and the ledger's standing charges with it.
     void partThenRestOfALine()

@@ -216,6 +216,7 @@ db::Recordset requestInfo(db::ProcedureContext &ctx)
             "COALESCE(p.AccountNum, o.AccountNum, m.AccountNum, c.AccountNum, ''), "
             "CASE WHEN m.HospNum IS NULL AND c.HospNum IS NOT NULL THEN 1 ELSE 0 END, "
             "(SELECT COUNT(*) FROM Laboratory..tbLabAssessment a WHERE a.AssessmentNum = l.RefNum) "
+            ", CASE WHEN p.OkeyLab = 0 THEN 1 ELSE 0 END "
             "FROM Laboratory..tbLabMaster l "
             "LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
             "LEFT JOIN Patient_Data..tbCashPatient c ON c.HospNum = l.HospNum "
@@ -228,7 +229,10 @@ db::Recordset requestInfo(db::ProcedureContext &ctx)
     if (rs.isEmpty())
         return rs;
     const QString patientClass = rs.textAt(0, 3).trimmed();
-    const bool cash = db::nzInteger(rs.valueAt(0, 13)) != 0 || db::nzInteger(rs.valueAt(0, 14)) != 0;
+    // A walk-in, a slip under an assessment, or an admission on cash basis
+    // pays at the cashier.
+    const bool cash = db::nzInteger(rs.valueAt(0, 13)) != 0 || db::nzInteger(rs.valueAt(0, 14)) != 0
+                   || db::nzInteger(rs.valueAt(0, 15)) != 0;
     QString type;
     if (patientClass == QLatin1String("I"))
         type = cash ? QStringLiteral("In Patient - Cash") : QStringLiteral("In Patient");
