@@ -89,6 +89,11 @@ struct ExamLineProfile {
 // The out-patient request entry's exam lines: 17 columns, night from 19:00,
 // rate and fee class A, the regional total with the fees.
 ExamLineProfile outpatientProfile();
+// The in-patient request entry's: 15 columns, night from 17:00, rate and fee
+// by the admission's room class (roomClass), only an accepted exam frees the
+// cursor, which then stands on the exam's name; Enter in the amount does
+// nothing and an open-price line keeps its prices at the quantity step.
+ExamLineProfile inpatientProfile(std::function<QString()> roomClass);
 
 // The exam lines of a request-entry screen, run over its exam grid
 // (QMGrid::ctlGrid, platform/ui/grids/ctlgrid.h) by the screen's profile.

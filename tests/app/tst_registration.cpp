@@ -27,7 +27,6 @@ const QStringList NotYetBuilt = {
     // charging
     QStringLiteral("frmAssessmentEntry"),
     // nursing
-    QStringLiteral("frmInpatientRequestEntry"),
     QStringLiteral("frmPendingList"),
     // backlog
     QStringLiteral("frmBackLogEntry"),
