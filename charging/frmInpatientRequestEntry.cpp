@@ -64,7 +64,7 @@ frmInpatientRequestEntry::frmInpatientRequestEntry(QWidget *parent) : ui::Screen
 {
     using ui::twipsRect;
     setWindowTitle(Title);
-    setFixedSize(ui::twipsSize(11595, 8460));
+    setFixedSize(ui::twipsSize(11595, 8040));
     move(ui::twipsPoint(2000, 900));
 
     auto *header = named(new QLabel(QStringLiteral("In-Patient Request Entry"), this), QStringLiteral("lblHeader_0"),
@@ -130,22 +130,22 @@ frmInpatientRequestEntry::frmInpatientRequestEntry(QWidget *parent) : ui::Screen
     lblBatchTotal->setFont(bold);
 
     cmdSaveNext = named(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdSaveNext"),
-                        twipsRect(240, 7860, 1500, 420));
+                        twipsRect(240, 7440, 1500, 420));
     cmdSaveExit = named(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
-                        twipsRect(1860, 7860, 1500, 420));
+                        twipsRect(1860, 7440, 1500, 420));
     cmdSavePrint = named(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdSavePrint"),
-                         twipsRect(3480, 7860, 1500, 420));
+                         twipsRect(3480, 7440, 1500, 420));
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
-                      twipsRect(8280, 7860, 1500, 420));
+                      twipsRect(8280, 7440, 1500, 420));
     cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
-                    twipsRect(9900, 7860, 1420, 420));
+                    twipsRect(9900, 7440, 1420, 420));
 
     fraSpecimen = SpecimenPick::makeListFrame(this, twipsRect(2400, 3140, 5700, 2700), &lvwSpecimen);
 
     // Carried by the screen and never shown: their fixed values are what the
     // posting sends (no study, non-transplant, no dialysis).
     fraStudy = named(new QGroupBox(QStringLiteral("Laboratory Research Study"), this), QStringLiteral("fraStudy"),
-                     twipsRect(7400, 7320, 3900, 540));
+                     twipsRect(7400, 6420, 3900, 540));
     txtStudyId = named(new QLineEdit(fraStudy), QStringLiteral("txtStudyId"), twipsRect(90, 210, 900, 285));
     cmdBrowseStudy = named(new QPushButton(QStringLiteral("..."), fraStudy), QStringLiteral("cmdBrowseStudy"),
                            twipsRect(1000, 210, 300, 285));
@@ -155,7 +155,7 @@ frmInpatientRequestEntry::frmInpatientRequestEntry(QWidget *parent) : ui::Screen
     cboTransplant = named(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 450, 1800, 330));
     cboDialysis = named(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 450, 1800, 330));
     cmdCDF = named(new QPushButton(QStringLiteral("&View Patient's CDF"), this), QStringLiteral("cmdCDF"),
-                   twipsRect(5200, 7860, 2000, 420));
+                   twipsRect(5200, 7440, 2000, 420));
     lblTotalRequests = named(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(5200, 6940, 800, 285));
     for (QWidget *hidden : std::initializer_list<QWidget *>{fraStudy, cmbRush, cboTransplant, cboDialysis, cmdCDF,
                                                             lblTotalRequests})
