@@ -27,7 +27,6 @@ const QStringList NotYetBuilt = {
     // charging
     QStringLiteral("frmAssessmentEntry"),
     // nursing
-    QStringLiteral("frmPendingList"),
     // backlog
     QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),
