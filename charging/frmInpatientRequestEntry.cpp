@@ -30,34 +30,6 @@ namespace {
 const QString Title = QStringLiteral("Inpatient Request Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-// A label that shows a value of the admission, in a sunken box.
-QLabel *valueBox(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    l->setBackgroundRole(QPalette::Base);
-    l->setIndent(3);
-    return l;
-}
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
 } // namespace
 
 frmInpatientRequestEntry::frmInpatientRequestEntry(QWidget *parent) : ui::Screen(parent, ui::WindowKind::ToolWindow)
@@ -67,96 +39,79 @@ frmInpatientRequestEntry::frmInpatientRequestEntry(QWidget *parent) : ui::Screen
     setFixedSize(ui::twipsSize(11595, 8040));
     move(ui::twipsPoint(2000, 900));
 
-    auto *header = named(new QLabel(QStringLiteral("In-Patient Request Entry"), this), QStringLiteral("lblHeader_0"),
-                         twipsRect(240, 90, 7000, 500));
-    QFont big = header->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    header->setFont(big);
-    QPalette navy = header->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(navy);
-    lblHeader = {header};
+    lblHeader = {core::TitleLabel(this, QStringLiteral("In-Patient Request Entry"), twipsRect(240, 90, 7000, 500))};
 
-    caption(this, QStringLiteral("Admission No."), twipsRect(240, 800, 1300, 285));
-    txtRequestEntry[0] = named(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 760, 1800, 330));
-    cmdBrowse = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(3390, 760, 420, 330));
-    caption(this, QStringLiteral("Name"), twipsRect(4050, 800, 800, 285));
-    lblRequestEntry[5] = valueBox(this, QStringLiteral("lblRequestEntry_5"), twipsRect(4860, 760, 6460, 330));
+    core::CaptionLabel(this, QStringLiteral("Admission No."), twipsRect(240, 800, 1300, 285));
+    txtRequestEntry[0] = core::Placed(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 760, 1800, 330));
+    cmdBrowse = core::Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(3390, 760, 420, 330));
+    core::CaptionLabel(this, QStringLiteral("Name"), twipsRect(4050, 800, 800, 285));
+    lblRequestEntry[5] = core::ValueBox(this, QStringLiteral("lblRequestEntry_5"), twipsRect(4860, 760, 6460, 330));
 
-    caption(this, QStringLiteral("Hospital No."), twipsRect(240, 1240, 1300, 285));
-    lblRequestEntry[0] = valueBox(this, QStringLiteral("lblRequestEntry_0"), twipsRect(1560, 1200, 2250, 330));
-    caption(this, QStringLiteral("Status"), twipsRect(4050, 1240, 800, 285));
-    lblRequestEntry[3] = valueBox(this, QStringLiteral("lblRequestEntry_3"), twipsRect(4860, 1200, 2300, 330));
-    caption(this, QStringLiteral("Sex"), twipsRect(7400, 1240, 500, 285));
-    lblRequestEntry[1] = valueBox(this, QStringLiteral("lblRequestEntry_1"), twipsRect(7900, 1200, 700, 330));
-    caption(this, QStringLiteral("Age"), twipsRect(8800, 1240, 450, 285));
-    lblRequestEntry[2] = valueBox(this, QStringLiteral("lblRequestEntry_2"), twipsRect(9300, 1200, 2020, 330));
+    core::CaptionLabel(this, QStringLiteral("Hospital No."), twipsRect(240, 1240, 1300, 285));
+    lblRequestEntry[0] = core::ValueBox(this, QStringLiteral("lblRequestEntry_0"), twipsRect(1560, 1200, 2250, 330));
+    core::CaptionLabel(this, QStringLiteral("Status"), twipsRect(4050, 1240, 800, 285));
+    lblRequestEntry[3] = core::ValueBox(this, QStringLiteral("lblRequestEntry_3"), twipsRect(4860, 1200, 2300, 330));
+    core::CaptionLabel(this, QStringLiteral("Sex"), twipsRect(7400, 1240, 500, 285));
+    lblRequestEntry[1] = core::ValueBox(this, QStringLiteral("lblRequestEntry_1"), twipsRect(7900, 1200, 700, 330));
+    core::CaptionLabel(this, QStringLiteral("Age"), twipsRect(8800, 1240, 450, 285));
+    lblRequestEntry[2] = core::ValueBox(this, QStringLiteral("lblRequestEntry_2"), twipsRect(9300, 1200, 2020, 330));
 
-    caption(this, QStringLiteral("Room"), twipsRect(240, 1680, 1300, 285));
-    lblRequestEntry[4] = valueBox(this, QStringLiteral("lblRequestEntry_4"), twipsRect(1560, 1640, 2250, 330));
-    caption(this, QStringLiteral("Accnt # "), twipsRect(4050, 1680, 800, 285));
-    lblRequestEntry[6] = valueBox(this, QStringLiteral("lblRequestEntry_6"), twipsRect(4860, 1640, 2300, 330));
-    caption(this, QStringLiteral("Blood Type"), twipsRect(7400, 1680, 1100, 285));
-    lblRequestEntry[7] = valueBox(this, QStringLiteral("lblRequestEntry_7"), twipsRect(8560, 1640, 2760, 330));
+    core::CaptionLabel(this, QStringLiteral("Room"), twipsRect(240, 1680, 1300, 285));
+    lblRequestEntry[4] = core::ValueBox(this, QStringLiteral("lblRequestEntry_4"), twipsRect(1560, 1640, 2250, 330));
+    core::CaptionLabel(this, QStringLiteral("Accnt # "), twipsRect(4050, 1680, 800, 285));
+    lblRequestEntry[6] = core::ValueBox(this, QStringLiteral("lblRequestEntry_6"), twipsRect(4860, 1640, 2300, 330));
+    core::CaptionLabel(this, QStringLiteral("Blood Type"), twipsRect(7400, 1680, 1100, 285));
+    lblRequestEntry[7] = core::ValueBox(this, QStringLiteral("lblRequestEntry_7"), twipsRect(8560, 1640, 2760, 330));
 
-    caption(this, QStringLiteral("Doctor"), twipsRect(240, 2120, 1300, 285));
-    txtDoctorID = named(new QLineEdit(this), QStringLiteral("txtDoctorID"), twipsRect(1560, 2080, 1100, 330));
-    cmdBrowseDoctor = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowseDoctor"),
+    core::CaptionLabel(this, QStringLiteral("Doctor"), twipsRect(240, 2120, 1300, 285));
+    txtDoctorID = core::Placed(new QLineEdit(this), QStringLiteral("txtDoctorID"), twipsRect(1560, 2080, 1100, 330));
+    cmdBrowseDoctor = core::Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowseDoctor"),
                             twipsRect(2690, 2080, 420, 330));
-    txtRequestEntry[1] = named(new QLineEdit(this), QStringLiteral("txtRequestEntry_1"), twipsRect(3150, 2080, 4010, 330));
+    txtRequestEntry[1] = core::Placed(new QLineEdit(this), QStringLiteral("txtRequestEntry_1"), twipsRect(3150, 2080, 4010, 330));
     txtRequestEntry[1]->setReadOnly(true);
-    lblPackage = named(new QLabel(this), QStringLiteral("lblPackage"), twipsRect(7400, 2120, 3920, 285));
-    QPalette red = lblPackage->palette();
-    red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
-    lblPackage->setPalette(red);
-    QFont bold = lblPackage->font();
-    bold.setBold(true);
-    lblPackage->setFont(bold);
+    lblPackage = core::PackageLabel(this, twipsRect(7400, 2120, 3920, 285));
 
-    fraTable = named(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
+    fraTable = core::Placed(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
                      twipsRect(120, 2540, 11355, 4300));
-    grdInput = named(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3620));
-    caption(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3960, 2400, 255));
+    grdInput = core::Placed(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3620));
+    core::CaptionLabel(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3960, 2400, 255));
 
-    lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(240, 6940, 6000, 300));
-    QFont italic = lblToday->font();
-    italic.setItalic(true);
-    italic.setBold(true);
-    lblToday->setFont(italic);
-    caption(this, QStringLiteral("Total Charges"), twipsRect(7400, 6970, 1400, 285));
-    lblBatchTotal = valueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6920, 2520, 360));
+    lblToday = core::GreetingLabel(this, twipsRect(240, 6940, 6000, 300));
+    core::CaptionLabel(this, QStringLiteral("Total Charges"), twipsRect(7400, 6970, 1400, 285));
+    lblBatchTotal = core::ValueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6920, 2520, 360));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = lblBatchTotal->font();
+    bold.setBold(true);
     lblBatchTotal->setFont(bold);
 
-    cmdSaveNext = named(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdSaveNext"),
+    cmdSaveNext = core::Placed(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdSaveNext"),
                         twipsRect(240, 7440, 1500, 420));
-    cmdSaveExit = named(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
+    cmdSaveExit = core::Placed(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
                         twipsRect(1860, 7440, 1500, 420));
-    cmdSavePrint = named(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdSavePrint"),
+    cmdSavePrint = core::Placed(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdSavePrint"),
                          twipsRect(3480, 7440, 1500, 420));
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
+    cmdCancel = core::Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                       twipsRect(8280, 7440, 1500, 420));
-    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
+    cmdExit = core::Placed(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
                     twipsRect(9900, 7440, 1420, 420));
 
     fraSpecimen = SpecimenPick::makeListFrame(this, twipsRect(2400, 3140, 5700, 2700), &lvwSpecimen);
 
     // Carried by the screen and never shown: their fixed values are what the
     // posting sends (no study, non-transplant, no dialysis).
-    fraStudy = named(new QGroupBox(QStringLiteral("Laboratory Research Study"), this), QStringLiteral("fraStudy"),
+    fraStudy = core::Placed(new QGroupBox(QStringLiteral("Laboratory Research Study"), this), QStringLiteral("fraStudy"),
                      twipsRect(7400, 6420, 3900, 540));
-    txtStudyId = named(new QLineEdit(fraStudy), QStringLiteral("txtStudyId"), twipsRect(90, 210, 900, 285));
-    cmdBrowseStudy = named(new QPushButton(QStringLiteral("..."), fraStudy), QStringLiteral("cmdBrowseStudy"),
+    txtStudyId = core::Placed(new QLineEdit(fraStudy), QStringLiteral("txtStudyId"), twipsRect(90, 210, 900, 285));
+    cmdBrowseStudy = core::Placed(new QPushButton(QStringLiteral("..."), fraStudy), QStringLiteral("cmdBrowseStudy"),
                            twipsRect(1000, 210, 300, 285));
-    txtStudyName = named(new QLineEdit(fraStudy), QStringLiteral("txtStudyName"), twipsRect(1320, 210, 2500, 285));
-    cmbRush = named(new QComboBox(this), QStringLiteral("cmbRush"), twipsRect(7400, 120, 1800, 330));
+    txtStudyName = core::Placed(new QLineEdit(fraStudy), QStringLiteral("txtStudyName"), twipsRect(1320, 210, 2500, 285));
+    cmbRush = core::Placed(new QComboBox(this), QStringLiteral("cmbRush"), twipsRect(7400, 120, 1800, 330));
     cmbRush->addItems({QStringLiteral("R-Rush"), QStringLiteral("N-Not Rush")});
-    cboTransplant = named(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 450, 1800, 330));
-    cboDialysis = named(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 450, 1800, 330));
-    cmdCDF = named(new QPushButton(QStringLiteral("&View Patient's CDF"), this), QStringLiteral("cmdCDF"),
+    cboTransplant = core::Placed(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 450, 1800, 330));
+    cboDialysis = core::Placed(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 450, 1800, 330));
+    cmdCDF = core::Placed(new QPushButton(QStringLiteral("&View Patient's CDF"), this), QStringLiteral("cmdCDF"),
                    twipsRect(5200, 7440, 2000, 420));
-    lblTotalRequests = named(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(5200, 6940, 800, 285));
+    lblTotalRequests = core::Placed(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(5200, 6940, 800, 285));
     for (QWidget *hidden : std::initializer_list<QWidget *>{fraStudy, cmbRush, cboTransplant, cboDialysis, cmdCDF,
                                                             lblTotalRequests})
         hidden->hide();
