@@ -7,6 +7,7 @@
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
 #include "core/session.h"
+#include "nursing/commpatient.h"
 #include "nursing/requestform.h"
 #include "nursing/takeuprules.h"
 #include "platform/db/connection.h"
@@ -37,41 +38,6 @@ namespace {
 const QString Title = QStringLiteral("Blood Bank Communication");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 const QString Delayed = QStringLiteral(">>>");
-
-bool allDigits(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (const QChar ch : t)
-        if (!ch.isDigit())
-            return false;
-    return true;
-}
-
-QString ageOf(const QString &birthDate)
-{
-    try {
-        return core::ComputeAge(birthDate);
-    } catch (const std::invalid_argument &) {
-        return QString();
-    }
-}
-
-QString fullName(const hospital::PatientRecord &p)
-{
-    return p.LastName + QStringLiteral(", ") + p.FirstName + QLatin1Char(' ') + p.MiddleName;
-}
-
-// The reader's fee of the room class: classes A to E have one, the others none.
-Money readerFee(const core::clsLoadExam &exam, const QString &roomClass)
-{
-    const QString c = roomClass.trimmed().toUpper();
-    const QList<Money> fees{exam.ProfFeeAAmount(), exam.ProfFeeBAmount(), exam.ProfFeeCAmount(), exam.ProfFeeDAmount(),
-                            exam.ProfFeeEAmount()};
-    const qsizetype i = c.size() == 1 ? QStringLiteral("ABCDE").indexOf(c) : -1;
-    return i < 0 ? Money() : fees.at(i);
-}
 
 } // namespace
 
@@ -188,39 +154,18 @@ void frmCommBBK::clearHeader()
 
 bool frmCommBBK::loadPatient()
 {
-    auto &search = core::session().PatientMasterSearch;
     m_roomClass = QStringLiteral("A");
-    if (!search)
+    const std::optional<CommPatient> p = LoadCommPatientRecord(m_idNum);
+    if (!p)
         return false;
-    if (allDigits(m_idNum)) {
-        if (!search->openadmission(m_idNum.trimmed()))
-            return false;
-        const hospital::AdmissionRecord &a = search->Admission();
-        lblPatientName->setText(fullName(a.Patient));
-        lblHospNum->setText(a.HospitalNumber);
-        lblAdmNum->setText(a.IDNumber);
-        lblRoom->setText(a.Room.Text);
-        lblAge->setText(ageOf(a.Patient.BirthDate));
-        lblSex->setText(a.Patient.Sex);
-        lblAccount->setText(a.Account.AccountNumber);
-        m_roomClass = a.Room.RoomClassID;
-        return true;
-    }
-    const db::Recordset visit = core::labConnection().query(
-        QStringLiteral("SELECT IdNum, HospNum, AccountNum FROM Patient_Data..tbOutPatient WHERE IdNum = ?"),
-        {m_idNum.trimmed()});
-    if (visit.isEmpty())
-        return false;
-    lblHospNum->setText(visit.text(QStringLiteral("HospNum")));
-    lblAdmNum->setText(visit.text(QStringLiteral("IdNum")));
-    lblRoom->setText(QStringLiteral("OPD"));
-    lblAccount->setText(visit.text(QStringLiteral("AccountNum")));
-    if (search->LoadPatient(lblHospNum->text())) {
-        const hospital::PatientRecord &p = search->PatientMaster();
-        lblPatientName->setText(fullName(p));
-        lblAge->setText(ageOf(p.BirthDate));
-        lblSex->setText(p.Sex);
-    }
+    lblPatientName->setText(p->name);
+    lblHospNum->setText(p->hospNum);
+    lblAdmNum->setText(p->idNum);
+    lblRoom->setText(p->room);
+    lblAge->setText(p->age);
+    lblSex->setText(p->sex);
+    lblAccount->setText(p->account);
+    m_roomClass = p->roomClass;
     return true;
 }
 
@@ -541,7 +486,7 @@ bool frmCommBBK::SaveBloodBankIssues()
             exam.LoadExam(l.examCode);
             if (exam.Found()) {
                 l.readerId = exam.ProfID1().trimmed();
-                l.readerFee = readerFee(exam, m_roomClass);
+                l.readerFee = ReaderFeeOfClass(exam, m_roomClass);
             }
             requestedOf.insert(l.nurseRequestNum, lines::cellNumber(g->Get_CellText(row, bcol::Requested)).value_or(0));
             rowOf.insert(l.nurseRequestNum, row);

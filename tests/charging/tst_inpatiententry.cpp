@@ -52,23 +52,6 @@ class tst_InpatientEntry : public QObject {
 
     db::Connection &db() { return *m_session->connection; }
     qint64 counter() { return db().query(QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabSlip")).number(0); }
-    // Each row as "value value ...", numbers as the program shows them, a
-    // Null as "-".
-    QStringList rowTexts(const QString &sql, const QVariantList &args)
-    {
-        const db::Recordset rs = db().query(sql, args);
-        QStringList out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList values;
-            for (int col = 0; col < rs.fieldCount(); ++col) {
-                const QVariant v = rs.valueAt(r, col);
-                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-                values << (v.isNull() ? QStringLiteral("-") : number ? QString::number(v.toDouble()) : v.toString());
-            }
-            out << values.join(QLatin1Char(' '));
-        }
-        return out;
-    }
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
     QString lastTitle() const
@@ -259,7 +242,7 @@ private slots:
         const QString slip = QStringLiteral("C%1L").arg(before + 1);
         const QString price201 = QString::number(fbs.toDouble()), price105 = QString::number(smear.toDouble());
         const QString room = a.Room.Text;
-        QCOMPARE(rowTexts(QStringLiteral("SELECT ExamID, Amount, PatientClass, RoomID, IdNum, DoctorID, ReaderID "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT ExamID, Amount, PatientClass, RoomID, IdNum, DoctorID, ReaderID "
                                          "FROM Laboratory..tbLabMaster WHERE RefNum = ? ORDER BY RequestNum"),
                           {slip}),
                  (QStringList{QStringLiteral("201 %1 I %2 %3 1011 -").arg(price201, room, a.IDNumber),
@@ -267,12 +250,12 @@ private slots:
         QStringList charges{QStringLiteral("LB 201 %1 I").arg(price201), QStringLiteral("LB 105 %1 I").arg(price105)};
         // A reader without a fee is still charged, at 0.
         charges << QStringLiteral("MD 1001 %1 I").arg(fee.isEmpty() ? QStringLiteral("0") : fee);
-        QCOMPARE(rowTexts(QStringLiteral("SELECT RevenueID, ItemID, Amount, PatientClass FROM Billing..tbBillingCharge "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT RevenueID, ItemID, Amount, PatientClass FROM Billing..tbBillingCharge "
                                          "WHERE RefNum = ? ORDER BY ChargeID"),
                           {slip}),
                  charges);
         // The ward's log book has every line, at 0 and quantity 1.
-        QCOMPARE(rowTexts(QStringLiteral("SELECT ItemID, Amount, Quantity, PatientClass FROM Station..tbNurseLogBook "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT ItemID, Amount, Quantity, PatientClass FROM Station..tbNurseLogBook "
                                          "WHERE RefNum = ? ORDER BY LogID"),
                           {slip}),
                  (QStringList{"201 0 1 I", "105 0 1 I"}));
@@ -313,16 +296,16 @@ private slots:
         });
         QCOMPARE(caption, QStringLiteral("Communication Chargeslip"));
         const QString slip = QStringLiteral("C%1L").arg(before + 1);
-        QCOMPARE(rowTexts(QStringLiteral("SELECT ExamID, Amount, Quantity, ProfileID, DoctorID FROM "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT ExamID, Amount, Quantity, ProfileID, DoctorID FROM "
                                          "Laboratory..tbLabMaster WHERE RefNum = ? ORDER BY RequestNum"),
                           {slip}),
                  (QStringList{"207 0 1 901 1002", "208 0 1 901 1002", "209 0 1 901 1002", "210 0 1 901 1002",
                               "201 165 1 - 1002"}));
-        QCOMPARE(rowTexts(QStringLiteral("SELECT RevenueID, ItemID, Amount FROM Billing..tbBillingCharge "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT RevenueID, ItemID, Amount FROM Billing..tbBillingCharge "
                                          "WHERE RefNum = ? ORDER BY ChargeID"),
                           {slip}),
                  (QStringList{"LB 901 935", "LB 201 165"}));
-        QCOMPARE(rowTexts(QStringLiteral("SELECT ItemID FROM Station..tbNurseLogBook WHERE RefNum = ? ORDER BY LogID"),
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT ItemID FROM Station..tbNurseLogBook WHERE RefNum = ? ORDER BY LogID"),
                           {slip}),
                  (QStringList{"901", "201"}));
         for (const QString &text : {QStringLiteral("LABORATORY CHARGE SLIP"), QStringLiteral("Original Copy"),

@@ -92,21 +92,6 @@ class tst_CommBBK : public QObject {
             return QStringLiteral("none");
         return QStringLiteral("%1 %2 %3 %4").arg(rs.text(0)).arg(rs.number(1)).arg(rs.number(2)).arg(rs.text(3));
     }
-    QStringList rowTexts(const QString &sql, const QVariantList &args)
-    {
-        const db::Recordset rs = db().query(sql, args);
-        QStringList out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList values;
-            for (int col = 0; col < rs.fieldCount(); ++col) {
-                const QVariant v = rs.valueAt(r, col);
-                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-                values << (v.isNull() ? QStringLiteral("-") : number ? QString::number(v.toDouble()) : v.toString());
-            }
-            out << values.join(QLatin1Char(' '));
-        }
-        return out;
-    }
     QStringList printouts() const
     {
         return QDir(m_printouts->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
@@ -267,12 +252,12 @@ private slots:
         const QString slip = QStringLiteral("C%1L").arg(before + 1);
         QCOMPARE(counter(), before + 1);
         QCOMPARE(numbers, (QStringList{"B1-1", "B2", "B3", "B4"}));
-        QCOMPARE(rowTexts(QStringLiteral("SELECT ExamID, Quantity, Amount, Stat, NurseRequestNum, Transplant, Dialysis, "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT ExamID, Quantity, Amount, Stat, NurseRequestNum, Transplant, Dialysis, "
                                          "ReaderID, ReaderFee, Remarks FROM Laboratory..tbLabMaster WHERE RefNum = ? "
                                          "ORDER BY RequestNum"),
                           {slip}),
                  (QStringList{"602 2 1300 N B1 1 2 1001 250 3 UNITS", "601 2 400 Y B4 1 2 - 0 "}));
-        QCOMPARE(rowTexts(QStringLiteral("SELECT RevenueID, ItemID, Quantity, Amount, PatientClass FROM "
+        QCOMPARE(rowTexts(db(), QStringLiteral("SELECT RevenueID, ItemID, Quantity, Amount, PatientClass FROM "
                                          "Billing..tbBillingCharge WHERE RefNum = ? ORDER BY ChargeID"),
                           {slip}),
                  (QStringList{"LB 602 2 1300 P", "MD 1001 1 250 P", "LB 601 2 400 P"}));
