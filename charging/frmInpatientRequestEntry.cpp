@@ -3,6 +3,7 @@
 #include "charging/chargeposting.h"
 #include "charging/chargeslip.h"
 #include "charging/examlinecontroller.h"
+#include "charging/requestsave.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
@@ -364,15 +365,7 @@ bool frmInpatientRequestEntry::ValidateExamCodes() { return m_lines->ValidateExa
 
 bool frmInpatientRequestEntry::ConfirmStudyCharges()
 {
-    if (txtStudyId->text().trimmed().isEmpty())
-        return true;
-    return ui::messages().show({QStringLiteral("The following charges are under %1.  \nPlease double check the entries "
-                                               "and make sure all entries are under this study.\nClick `Yes` to Confirm "
-                                               "and `No` to Cancel.")
-                                    .arg(txtStudyName->text()),
-                                QStringLiteral("Laboratory Research Study Entry"), ui::Icon::Information,
-                                ui::Buttons::YesNo, ui::Answer::No})
-        == ui::Answer::Yes;
+    return charging::ConfirmStudyCharges(txtStudyId->text(), txtStudyName->text());
 }
 
 bool frmInpatientRequestEntry::SaveInpatientRequests()
@@ -420,48 +413,24 @@ void frmInpatientRequestEntry::PrintChargeSlip()
 
 void frmInpatientRequestEntry::runSave(SaveButton button)
 {
-    setSaveButtons(false);
-    bool validated = false;
-    bool saved = false;
-    {
-        ui::Hourglass wait;
-        if (!ConfirmStudyCharges()) {
-            setSaveButtons(true);
-            return;
-        }
-        validated = ValidateExamCodes();
-        if (validated && requestLinesOf(*grdInput).isEmpty()) {
-            // Nothing to post: no number is taken, nothing is previewed.
-            ui::inform(QStringLiteral("There are no examinations to save."), QStringLiteral("Message"));
-            setSaveButtons(true);
+    RequestSaveSteps steps;
+    steps.setSaveButtons = [this](bool on) { setSaveButtons(on); };
+    steps.confirmStudy = [this] { return ConfirmStudyCharges(); };
+    steps.validate = [this] { return ValidateExamCodes(); };
+    steps.hasLines = [this] { return !requestLinesOf(*grdInput).isEmpty(); };
+    steps.post = [this] { return SaveInpatientRequests(); };
+    // In the viewer, after the hourglass.
+    steps.print = [this] { PrintChargeSlip(); };
+    steps.focusGrid = [this] {
+        if (grdInput->isVisible())
             grdInput->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (validated)
-            saved = SaveInpatientRequests();
-        else if (grdInput->isVisible())
-            grdInput->setFocus(Qt::OtherFocusReason);
-    }
-    if (saved && button == SaveButton::Print)
-        PrintChargeSlip();
-    if (validated && !saved) {
-        // The lines stay for another try; nothing was posted.
-        setSaveButtons(true);
-        if (button == SaveButton::Next)
-            return;
-    }
-    switch (button) {
-    case SaveButton::Next:
-        if (saved) {
-            Initialize_TableInput();
-            ClearEntry();
-        }
-        break;
-    case SaveButton::Exit:
-    case SaveButton::Print:
-        close();
-        break;
-    }
+    };
+    steps.clearForNext = [this] {
+        Initialize_TableInput();
+        ClearEntry();
+    };
+    steps.close = [this] { close(); };
+    RunRequestSave(button, steps);
 }
 
 void frmInpatientRequestEntry::cmdSaveNext_Click() { runSave(SaveButton::Next); }

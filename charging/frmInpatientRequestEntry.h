@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/requestsave.h"
 #include "core/screenhelpers.h"
 #include "platform/hospital/components.h"
 #include "platform/ui/screen.h"
@@ -130,7 +131,6 @@ public:
     QLabel *lblTotalRequests;
 
 private:
-    enum class SaveButton { Next, Exit, Print };
     void runSave(SaveButton button);
     void setSaveButtons(bool enabled);
     void refuseAdmission();
