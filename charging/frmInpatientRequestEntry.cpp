@@ -2,6 +2,7 @@
 
 #include "charging/chargeposting.h"
 #include "charging/chargeslip.h"
+#include "charging/entryparts.h"
 #include "charging/examlinecontroller.h"
 #include "charging/requestsave.h"
 #include "charging/specimenpick.h"
@@ -165,12 +166,7 @@ void frmInpatientRequestEntry::Form_Load()
     m_requestDate = QDateTime();
     m_admission = {};
     m_lines->reset();
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     Initialize_TableInput();
     for (QLabel *l : lblRequestEntry)
         l->clear();

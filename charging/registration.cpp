@@ -1,3 +1,5 @@
+#include "charging/frmAssessmentEntry.h"
+#include "charging/frmAssessmentPackage.h"
 #include "charging/frmInpatientRequestEntry.h"
 #include "charging/frmOutpatientRequestEntry.h"
 #include "platform/ui/screenhost.h"
@@ -7,6 +9,8 @@ namespace charging {
 void registerScreens(ui::ScreenRegistry &screens)
 {
     screens.add<frmOutpatientRequestEntry>();
+    screens.add<frmAssessmentEntry>();
+    screens.add<frmAssessmentPackage>();
     screens.add<frmInpatientRequestEntry>();
 }
 

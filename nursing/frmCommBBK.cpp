@@ -1,6 +1,7 @@
 #include "nursing/frmCommBBK.h"
 
 #include "charging/chargeposting.h"
+#include "charging/entryparts.h"
 #include "charging/examlinerules.h"
 #include "charging/printrows.h"
 #include "core/clsDateSettings.h"
@@ -71,10 +72,9 @@ frmCommBBK::frmCommBBK(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fix
 
     core::CaptionLabel(this, QStringLiteral("Transplant"), twipsRect(240, 2120, 1000, 285));
     cboTransplant = core::Placed(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(1260, 2080, 1900, 330));
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
     core::CaptionLabel(this, QStringLiteral("Dialysis"), twipsRect(3400, 2120, 800, 285));
     cboDialysis = core::Placed(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(4200, 2080, 1900, 330));
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
+    charging::entry::fillCategoryLists(cboTransplant, cboDialysis);
     // Shown for the record: the pending list decided them.
     cboTransplant->setEnabled(false);
     cboDialysis->setEnabled(false);
