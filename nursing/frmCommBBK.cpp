@@ -492,12 +492,7 @@ bool frmCommBBK::SaveBloodBankIssues()
             rowOf.insert(l.nurseRequestNum, row);
             issued.append(l);
         }
-        charging::RequestPostingRules rules;
-        rules.labMasterArgs = 21;
-        rules.memberAmount = charging::RequestPostingRules::MemberAmount::ProfFeeE;
-        rules.memberQuantityOne = true;
-        rules.logBook = false;
-        rules.readerChargeNeedsFee = true;
+        charging::RequestPostingRules rules = takeup::postingRules();
         QHash<int, QString> served;
         const QString employee = h.employeeCode;
         rules.afterLine = [&](db::Connection &c, const charging::RequestLine &line, const charging::PostedSlip &slip) {

@@ -615,12 +615,7 @@ void frmCommunication::SaveCommunicationRequests()
             }
             posted.append(l);
         }
-        charging::RequestPostingRules rules;
-        rules.labMasterArgs = 21;
-        rules.memberAmount = charging::RequestPostingRules::MemberAmount::ProfFeeE;
-        rules.memberQuantityOne = true;
-        rules.logBook = false;
-        rules.readerChargeNeedsFee = true;
+        charging::RequestPostingRules rules = takeup::postingRules();
         const QString patientKey = h.idNum.trimmed();
         const QString employee = h.employeeCode;
         rules.afterLine = [patientKey, employee](db::Connection &c, const charging::RequestLine &line,
