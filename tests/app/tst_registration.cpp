@@ -30,7 +30,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmInpatientRequestEntry"),
     QStringLiteral("frmPendingList"),
     // backlog
-    QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),

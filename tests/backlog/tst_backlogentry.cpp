@@ -1,0 +1,550 @@
+#include "backlog/frmBackLogEntry.h"
+#include "charging/chargeposting.h"
+#include "core/frmLABMain.h"
+#include "core/modLab.h"
+#include "core/session.h"
+#include "platform/dates/dates.h"
+#include "platform/db/connection.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/grids/ctlgrid.h"
+#include "platform/ui/screenhost.h"
+#include "tests/support/app/session.h"
+#include "tests/support/modal.h"
+#include "tests/support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace testsupport;
+using backlog::frmBackLogEntry;
+
+namespace {
+
+// A Tuesday morning, no holiday: no night rule.
+const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
+
+const QString ScreenName = QStringLiteral("frmBackLogEntry");
+const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
+
+hospital::DoctorEntry doctor(const char *code, const char *last, const char *first)
+{
+    return {QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)};
+}
+
+// A confined patient as the admission search hands it over.
+hospital::AdmissionRecord admission(const QString &number, const QString &roomClass)
+{
+    hospital::AdmissionRecord a;
+    a.HospitalNumber = QStringLiteral("100003");
+    a.IDNumber = number;
+    a.Room.Text = QStringLiteral("312-B");
+    a.Room.RoomClassID = roomClass;
+    a.Patient.HospitalNumber = a.HospitalNumber;
+    a.Patient.LastName = QStringLiteral("GARCIA");
+    a.Patient.FirstName = QStringLiteral("PEDRO");
+    a.Patient.MiddleName = QStringLiteral("MACARAEG");
+    a.Patient.Sex = QStringLiteral("M");
+    a.Patient.BirthDate = QStringLiteral("01/29/1953");
+    a.Patient.CivilStatus = {QStringLiteral("3"), QStringLiteral("Widow")};
+    return a;
+}
+
+} // namespace
+
+// The manual backlog entry driven with the keys: the three kinds of patient,
+// the header, the exam lines, the save under "M" + CS # + "L" and what the
+// laboratory master then holds; the build-file password in front of it.
+class tst_BacklogEntry : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<LoggedInSession> m_session;
+    std::unique_ptr<QTemporaryDir> m_printouts;
+
+    db::Connection &db() { return *m_session->connection; }
+    qint64 counter() { return db().query(QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabSlip")).number(0); }
+    QStringList messages() const { return m_session->messages.texts(); }
+    QString lastMessage() const { return m_session->messages.last(); }
+    int linesUnder(const QString &reference)
+    {
+        return int(db().query(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbLabMaster WHERE RefNum = ?"), {reference})
+                       .number(0));
+    }
+
+    // The exam search finds the exam of the code as the laboratory code
+    // search returns it.
+    void searchFinds(const QString &code)
+    {
+        const db::Recordset e = db().query(
+            QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG "
+                           "FROM Build_File..tbCoLabExam WHERE LabExamID = ?"),
+            {code.toLongLong()});
+        QVariantMap fields;
+        for (int c = 0; c < e.fieldCount(); ++c)
+            fields.insert(e.fieldName(c), c == 0 ? QVariant(e.text(c)) : e.value(c));
+        m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord(fields));
+    }
+    void doctorIsChosen(const hospital::DoctorEntry &d)
+    {
+        FakeCodeSearch::Answer a;
+        a.chosen = true;
+        a.doctor = d;
+        m_session->components.codeSearch->answers.enqueue(a);
+    }
+
+    // The screen as the main window opens it, worked while it shows.
+    void open(const std::function<void(frmBackLogEntry *)> &work)
+    {
+        bool worked = false;
+        whenModal(
+            [&](QWidget *w) {
+                auto *s = qobject_cast<frmBackLogEntry *>(w);
+                QVERIFY(s);
+                QVERIFY(QTest::qWaitForWindowActive(s));
+                work(s);
+                worked = true;
+                if (s->isVisible()) {
+                    m_session->messages.answer(ui::Answer::Yes);
+                    s->Unload();
+                }
+            },
+            20000);
+        const ui::ScreenResult r = ui::screens().showModal(ScreenName);
+        QVERIFY(r.opened);
+        QVERIFY(worked);
+    }
+
+    static void patient(frmBackLogEntry *s, int type, const QString &text)
+    {
+        QTest::mouseClick(s->optPatientType[size_t(type)], Qt::LeftButton);
+        QTest::keyClicks(s->txtLName, text);
+        QTest::keyClick(s->txtLName, Qt::Key_Return);
+    }
+    // The doctor by code, the CS # and the OR #, which opens the table.
+    void header(frmBackLogEntry *s, const QString &csNum, const QString &orNum)
+    {
+        doctorIsChosen(doctor("1011", "SANTIAGO", "MARIA LOURDES"));
+        QTest::keyClicks(s->txtDoctorID, QStringLiteral("1011"));
+        QTest::keyClick(s->txtDoctorID, Qt::Key_Return);
+        s->txtCSNum->setFocus();
+        QTest::keyClicks(s->txtCSNum, csNum);
+        QTest::keyClick(s->txtCSNum, Qt::Key_Return);
+        QVERIFY(s->txtORNum->hasFocus());
+        QTest::keyClicks(s->txtORNum, orNum);
+        QTest::keyClick(s->txtORNum, Qt::Key_Return);
+        QVERIFY(s->fraTable->isEnabled());
+        s->grdInput->setFocus();
+    }
+    void code(frmBackLogEntry *s, const QString &exam)
+    {
+        searchFinds(exam);
+        QTest::keyClicks(s->grdInput, exam);
+        QTest::keyClick(s->grdInput, Qt::Key_Return);
+    }
+    // A code, its type left for later, the cursor on the next line.
+    void line(frmBackLogEntry *s, const QString &exam)
+    {
+        code(s, exam);
+        key(s, Qt::Key_Escape);
+        s->grdInput->setRow(s->grdInput->Rows() - 1);
+        s->grdInput->setCol(1);
+    }
+    static void key(frmBackLogEntry *s, Qt::Key k) { QTest::keyClick(s->grdInput, k); }
+    static QString cell(frmBackLogEntry *s, int row, int col) { return s->grdInput->Get_CellText(row, col); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        m_db = std::make_unique<TestDatabase>();
+    }
+    void init()
+    {
+        m_session = std::make_unique<LoggedInSession>(*m_db, QStringLiteral("AEJ"));
+        m_session->useRealScreens();
+        db::setServerClockOverride(Weekday);
+        m_printouts = std::make_unique<QTemporaryDir>();
+        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
+                           qEnvironmentVariable("LAB_SOURCE_DIR") + QStringLiteral("/reports"));
+        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
+                           m_printouts->path());
+    }
+    void cleanup()
+    {
+        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS Laboratory.trFailingLine"));
+        m_session.reset();
+    }
+
+    void eachPatientTypeIsFound_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("forwarded");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("boxes"); // hospital no., ID no., name, sex, status, account, class, room
+        QTest::addColumn<QString>("itemPrice"); // of the FBS, by the class
+        QTest::newRow("walk-in") << 0 << "w1001" << false << "Transaction No. :"
+                                 << QStringList{"W1001", "W1001", "", "", "", "", "A", "OPD"} << "195.00";
+        QTest::newRow("walk-in forwarded to the out-patient service")
+            << 0 << "W1001" << true << "Transaction No. :" << QStringList{"W1001", "W1001", "", "", "", "", "A", "OPS"}
+            << "195.00";
+        QTest::newRow("charge patient") << 1 << "o2900001" << false << "Hospital No. :"
+                                        << QStringList{"100901", "O2900001", "DELA PAZ, MA. LOURDES GUEVARRA", "F",
+                                                       "", "", "A", "OPD"}
+                                        << "195.00";
+        QTest::newRow("charge patient forwarded") << 1 << "O2900001" << true << "Hospital No. :"
+                                                  << QStringList{"100901", "O2900001", "", "", "", "", "A", "OPS"}
+                                                  << "195.00";
+        QTest::newRow("confined, class C") << 2 << "1000003" << false << "Hospital No. :"
+                                           << QStringList{"100003", "1000003", "GARCIA, PEDRO MACARAEG", "M", "Widow",
+                                                          "", "C", "312-B"}
+                                           << "165.00";
+        QTest::newRow("confined, class E: no rate") << 2 << "1000003" << true << "Hospital No. :"
+                                                    << QStringList{"100003", "1000003", "", "", "", "", "E", "312-B"}
+                                                    << ".00";
+    }
+    void eachPatientTypeIsFound()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(bool, forwarded);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, itemPrice);
+        m_session->components.patientSearch->admissions.insert(QStringLiteral("1000003"),
+                                                              admission(QStringLiteral("1000003"), boxes.at(6)));
+        // What the searches read: the walk-in and the visit from the demo hospital.
+        const db::Recordset walkIn = db().query(QStringLiteral(
+            "SELECT LastName || ', ' || FirstName || ' ' || MiddleName, Sex FROM Patient_Data..tbCashPatient WHERE HospNum = 'W1001'"));
+        open([&](frmBackLogEntry *s) {
+            if (forwarded)
+                QTest::mouseClick(s->chkService, Qt::LeftButton);
+            patient(s, type, typed);
+            QCOMPARE(s->lblRequest[13]->text(), caption);
+            QCOMPARE(s->txtHospNum->text(), boxes.at(0));
+            QCOMPARE(s->txtIdNumber->text(), boxes.at(1));
+            if (type == 0) {
+                QCOMPARE(s->txtLName->text(), walkIn.text(0));
+                QCOMPARE(s->txtSex->text(), walkIn.text(1));
+            } else if (!boxes.at(2).isEmpty()) {
+                QCOMPARE(s->txtLName->text(), boxes.at(2));
+                QCOMPARE(s->txtSex->text(), boxes.at(3));
+            }
+            if (!boxes.at(4).isEmpty())
+                QCOMPARE(s->txtStatus->text(), boxes.at(4));
+            QVERIFY(!s->txtStatus->text().isEmpty());
+            QCOMPARE(s->txtRoomClassId->text(), boxes.at(6));
+            QCOMPARE(s->txtRoom->text(), boxes.at(7));
+            if (type == 1)
+                QVERIFY(!s->txtAccountNum->text().isEmpty());
+            else
+                QVERIFY(s->txtAccountNum->text().isEmpty());
+            if (type == 2)
+                QCOMPARE(s->txtAge->text(), core::ComputeAge(QStringLiteral("01/29/1953")));
+            QVERIFY(s->txtLName->isReadOnly());
+            QVERIFY(s->txtDoctorID->hasFocus());
+            QVERIFY(s->cboTransplant->isEnabled() && s->cboDialysis->isEnabled() && s->cmdBrowseDoctor->isEnabled());
+            QVERIFY(!s->fraTable->isEnabled());
+
+            // Unticking the box afterwards leaves the room as the look-up set it.
+            QTest::mouseClick(s->chkService, Qt::LeftButton);
+            QCOMPARE(s->txtRoom->text(), boxes.at(7));
+
+            header(s, QStringLiteral("500"), QStringLiteral("OR1"));
+            code(s, QStringLiteral("201"));
+            QCOMPARE(cell(s, 1, 7), itemPrice);
+        });
+    }
+
+    void aBacklogIsSavedAndReadBack()
+    {
+        // A member of the lipid profile always runs on its own specimen.
+        db().execute(QStringLiteral("UPDATE Build_File..tbCoLabProfileDetail SET FixedSpecimen = '1', SpecimenID = 1 "
+                                    "WHERE ProfileID = 901 AND ExamID = 210"));
+        const qint64 before = counter();
+        QString total;
+        open([&](frmBackLogEntry *s) {
+            QTest::mouseClick(s->chkService, Qt::LeftButton);
+            patient(s, 1, QStringLiteral("o2900001"));
+            doctorIsChosen(doctor("1011", "SANTIAGO", "MARIA LOURDES"));
+            QTest::keyClicks(s->txtDoctorID, QStringLiteral("1011"));
+            QTest::keyClick(s->txtDoctorID, Qt::Key_Return);
+            QCOMPARE(s->txtDoctorName->text(), QStringLiteral("DR. MARIA LOURDES SANTIAGO"));
+            QVERIFY(s->cboTransplant->hasFocus());
+            QTest::keyClick(s->cboTransplant, Qt::Key_Down);
+            QTest::keyClick(s->cboTransplant, Qt::Key_Return);
+            QTest::keyClick(s->cboDialysis, Qt::Key_Down);
+            QTest::keyClick(s->cboDialysis, Qt::Key_Down);
+            QTest::keyClick(s->cboDialysis, Qt::Key_Return);
+            QVERIFY(s->txtCSNum->hasFocus());
+            // Only the digits of the CS # stay.
+            QTest::keyClicks(s->txtCSNum, QStringLiteral("12a3-4 5x"));
+            QTest::keyClick(s->txtCSNum, Qt::Key_Backspace);
+            QTest::keyClicks(s->txtCSNum, QStringLiteral("5"));
+            QCOMPARE(s->txtCSNum->text(), QStringLiteral("12345"));
+            QTest::keyClick(s->txtCSNum, Qt::Key_Return);
+            QTest::keyClicks(s->txtORNum, QStringLiteral("OR-778812"));
+            QVERIFY(!s->fraTable->isEnabled());
+            QTest::keyClick(s->txtORNum, Qt::Key_Return);
+            QVERIFY(s->fraTable->isEnabled() && s->grdInput->isVisible());
+            QVERIFY(s->cmdRequestEntry[0]->isEnabled() && s->cmdRequestEntry[1]->isEnabled()
+                    && s->cmdRequestEntry[3]->isEnabled());
+            s->grdInput->setFocus();
+
+            // A single exam, ROUTINE, on serum picked from its two specimens.
+            code(s, QStringLiteral("201"));
+            QCOMPARE(cell(s, 1, 2), QStringLiteral("FASTING BLOOD SUGAR (FBS)"));
+            key(s, Qt::Key_Return);
+            QVERIFY(s->fraSpecimen->isVisible());
+            const QList<QTreeWidgetItem *> serum = s->lvwSpecimen->findItems(QStringLiteral("SERUM"), Qt::MatchExactly, 1);
+            QCOMPARE(serum.size(), 1);
+            for (int i = 0; i < s->lvwSpecimen->indexOfTopLevelItem(serum.first()); ++i)
+                QTest::keyClick(s->lvwSpecimen, Qt::Key_Down);
+            QTest::keyClick(s->lvwSpecimen, Qt::Key_Return);
+            QCOMPARE(cell(s, 1, 5), QStringLiteral("SERUM"));
+            QCOMPARE(cell(s, 1, 6), QStringLiteral("1"));
+            QCOMPARE(cell(s, 1, 9), QStringLiteral("195.00"));
+            key(s, Qt::Key_Return);
+
+            // A charging profile, STAT by day at its markup.
+            QCOMPARE(s->grdInput->Row(), 2);
+            code(s, QStringLiteral("901"));
+            QTest::keyClick(s->grdInput, Qt::Key_S);
+            key(s, Qt::Key_Return);
+            QCOMPARE(cell(s, 2, 3), QStringLiteral("STAT"));
+            QCOMPARE(cell(s, 2, 5), QStringLiteral("SERUM"));
+
+            // A smear with a reader, whose class-A fee comes with him.
+            QCOMPARE(s->grdInput->Row(), 3);
+            code(s, QStringLiteral("105"));
+            key(s, Qt::Key_Return);
+            QCOMPARE(s->grdInput->Col(), 11);
+            doctorIsChosen(doctor("1001", "VILLANUEVA", "GRACE"));
+            QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
+            key(s, Qt::Key_Return);
+            QCOMPARE(cell(s, 3, 11), QStringLiteral("VILLANUEVA,GRACE"));
+            QCOMPARE(cell(s, 3, 12), QStringLiteral("325"));
+            total = s->lblBatchTotal->text();
+
+            QTest::mouseClick(s->cmdRequestEntry[0], Qt::LeftButton);
+            // Cleared for the next patient; Save/Exit keeps its state.
+            QVERIFY(s->txtLName->text().isEmpty() && !s->txtLName->isReadOnly());
+            QVERIFY(s->txtCSNum->text().isEmpty() && s->txtORNum->text().isEmpty());
+            QVERIFY(!s->fraTable->isEnabled() && !s->grdInput->isVisible());
+            QVERIFY(!s->cmdRequestEntry[0]->isEnabled() && !s->cmdRequestEntry[3]->isEnabled());
+            QVERIFY(s->cmdRequestEntry[1]->isEnabled());
+            QCOMPARE(s->backlogReference(), QStringLiteral("M12345L"));
+            QCOMPARE(s->savedPatientName(), QStringLiteral("DELA PAZ, MA. LOURDES GUEVARRA"));
+            QCOMPARE(s->requestDateTime(), Weekday);
+            // After a committed save the screen closes without a question.
+            QTest::keyClick(s->txtLName, Qt::Key_Escape);
+            QVERIFY(!s->isVisible());
+        });
+        QCOMPARE(total, QStringLiteral("P 2476.5"));
+        QVERIFY(!messages().contains(ExitQuestion));
+
+        // The 25 values of each line as the laboratory master keeps them.
+        const db::Recordset rows = db().query(QStringLiteral(
+            "SELECT HospNum, IdNum, ExamID, Amount, UserID, PatientClass, RoomID, DoctorID, Stat, RefNum, Quantity, "
+            "RequestDate, COALESCE(Remarks, ''), Transplant, Dialysis, COALESCE(SpecimenID, ''), "
+            "COALESCE(NurseRequestNum, ''), COALESCE(ProfileID, ''), COALESCE(ReaderID, ''), ReaderFee, DoctorName, "
+            "OpService, ORNum, Status FROM Laboratory..tbLabMaster WHERE RefNum = 'M12345L' ORDER BY RequestNum"));
+        QStringList seen;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            QStringList values;
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                values << (c == 11 ? dates::stored(dates::readDateTime(rows.valueAt(r, c))) : rows.textAt(r, c));
+            seen << values.join(QLatin1Char('|'));
+        }
+        const QString head = QStringLiteral("100901|O2900001|");
+        const QString common = QStringLiteral("|E0102||OPS|1011|");
+        const QString tail = QStringLiteral("|DR. MARIA LOURDES SANTIAGO|1|OR-778812|1");
+        const QString when = QStringLiteral("|2026-03-10 10:00:00||1|2|");
+        QCOMPARE(seen, (QStringList{
+                            head + "201|195" + common + "N|M12345L|1" + when + "2|||" + "|0" + tail,
+                            head + "207|180" + common + "Y|M12345L|1" + when + "2||901|" + "|0" + tail,
+                            head + "208|225" + common + "Y|M12345L|1" + when + "2||901|" + "|0" + tail,
+                            head + "209|270" + common + "Y|M12345L|1" + when + "2||901|" + "|0" + tail,
+                            head + "210|225" + common + "Y|M12345L|1" + when + "1||901|" + "|0" + tail,
+                            head + "105|520" + common + "N|M12345L|1" + when + "1|||1001|325" + tail,
+                        }));
+        // Lines only: nothing charged, no log-book line, no number drawn.
+        QCOMPARE(counter(), before);
+        QCOMPARE(db().query(QStringLiteral("SELECT COUNT(*) FROM Billing..tbBillingCharge WHERE RefNum = 'M12345L'")).number(0), 0.0);
+        QCOMPARE(db().query(QStringLiteral("SELECT COUNT(*) FROM Station..tbNurseLogBook WHERE RefNum = 'M12345L'")).number(0), 0.0);
+        db().execute(QStringLiteral("UPDATE Build_File..tbCoLabProfileDetail SET FixedSpecimen = '', SpecimenID = 2 "
+                                    "WHERE ProfileID = 901 AND ExamID = 210"));
+    }
+
+    void aFailureOnTheThirdLineLeavesNothingAndKeepsTheLines()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER Laboratory.trFailingLine BEFORE INSERT ON tbLabMaster "
+                                    "WHEN NEW.ExamID = 205 BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        int linesKept = 0;
+        bool stillThere = false;
+        open([&](frmBackLogEntry *s) {
+            patient(s, 0, QStringLiteral("W1002"));
+            header(s, QStringLiteral("77001"), QStringLiteral("OR9"));
+            for (const char *exam : {"201", "204", "205", "206", "102"})
+                line(s, QString::fromLatin1(exam));
+            for (int button : {0, 3, 1}) {
+                QTest::mouseClick(s->cmdRequestEntry[size_t(button)], Qt::LeftButton);
+                QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Save Error"));
+                QCOMPARE(m_session->messages.shown.last().icon, ui::Icon::Critical);
+                QVERIFY(lastMessage().startsWith(QStringLiteral("Unable to Save Data!")));
+                QVERIFY(lastMessage().contains(QStringLiteral("the disk is full")));
+            }
+            linesKept = int(charging::requestLinesOf(*s->grdInput).size());
+            stillThere = s->isVisible() && s->txtCSNum->text() == QLatin1String("77001") && !s->saveSucceeded();
+            // Once the cause is gone the same lines go through, under the same CS #.
+            db().execute(QStringLiteral("DROP TRIGGER Laboratory.trFailingLine"));
+            QTest::mouseClick(s->cmdRequestEntry[0], Qt::LeftButton);
+            QVERIFY(s->txtLName->text().isEmpty());
+        });
+        QCOMPARE(linesKept, 5);
+        QVERIFY(stillThere);
+        QCOMPARE(linesUnder(QStringLiteral("M77001L")), 5);
+    }
+
+    void aSaveNeedsLinesAndTheChargeSlipNumber()
+    {
+        open([&](frmBackLogEntry *s) {
+            patient(s, 0, QStringLiteral("W1003"));
+            header(s, QString(), QStringLiteral("OR5"));
+            QTest::mouseClick(s->cmdRequestEntry[3], Qt::LeftButton);
+            QCOMPARE(lastMessage(), QStringLiteral("There are no examinations to save."));
+            QVERIFY(s->isVisible());
+            QVERIFY(!s->savedSinceOpen());
+
+            line(s, QStringLiteral("201"));
+            QTest::mouseClick(s->cmdRequestEntry[1], Qt::LeftButton);
+            QCOMPARE(lastMessage(), QStringLiteral("Please fill-in the CS #."));
+            QVERIFY(s->isVisible());
+            QVERIFY(s->txtCSNum->hasFocus());
+            QCOMPARE(cell(s, 1, 1), QStringLiteral("201"));
+        });
+        QCOMPARE(linesUnder(QStringLiteral("ML")), 0);
+        // Nothing saved: closing asked.
+        QVERIFY(messages().contains(ExitQuestion));
+    }
+
+    void aLineWithoutAnAmountStopsTheSave()
+    {
+        open([&](frmBackLogEntry *s) {
+            patient(s, 0, QStringLiteral("W1004"));
+            header(s, QStringLiteral("88"), QString());
+            line(s, QStringLiteral("201"));
+            code(s, QStringLiteral("201"));
+            QCOMPARE(m_session->messages.shown.last().text, QStringLiteral("Item already exists!"));
+            QTest::mouseClick(s->cmdRequestEntry[0], Qt::LeftButton);
+            QCOMPARE(lastMessage(), QStringLiteral("Please fill-in valid Exam Codes."));
+            QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Invalid Exam Code"));
+            QCOMPARE(s->grdInput->Row(), 2);
+            QCOMPARE(s->grdInput->Col(), 1);
+        });
+        QCOMPARE(linesUnder(QStringLiteral("M88L")), 0);
+    }
+
+    void theDoctorAndTheExitQuestion()
+    {
+        m_session->messages.answer(ui::Answer::No);
+        bool stayed = false;
+        open([&](frmBackLogEntry *s) {
+            // Opened and left at once: asked, and No stays.
+            QTest::keyClick(s->txtLName, Qt::Key_Escape);
+            stayed = s->isVisible();
+            patient(s, 0, QStringLiteral("W1001"));
+            // A doctor not in the list: "0", then his name, which may not stay empty.
+            QTest::keyClicks(s->txtDoctorID, QStringLiteral("0"));
+            QVERIFY(s->txtDoctorName->hasFocus());
+            QTest::keyClick(s->txtDoctorName, Qt::Key_Tab);
+            QCOMPARE(lastMessage(), QStringLiteral("You have to fill-up doctor name first."));
+            QVERIFY(s->txtDoctorName->hasFocus());
+            QTest::keyClicks(s->txtDoctorName, QStringLiteral("dr. lim"));
+            QCOMPARE(s->txtDoctorName->text(), QStringLiteral("DR. LIM"));
+            // The list's "..." changes nothing while the code is "0".
+            QTest::mouseClick(s->cmdBrowseDoctor, Qt::LeftButton);
+            QVERIFY(m_session->components.codeSearch->searches.isEmpty());
+            QVERIFY(!s->fraTable->isEnabled());
+            // A code that is no number is refused as the box is left.
+            s->txtDoctorID->setFocus();
+            s->txtDoctorID->selectAll();
+            QTest::keyClicks(s->txtDoctorID, QStringLiteral("X"));
+            QTest::keyClick(s->txtDoctorID, Qt::Key_Tab);
+            QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Invalid DoctorID"));
+            QVERIFY(s->txtDoctorID->hasFocus());
+            // Picked from the list: "LAST,FIRST", and the table opens.
+            s->txtDoctorID->clear();
+            QTest::keyClicks(s->txtDoctorID, QStringLiteral("1"));
+            doctorIsChosen(doctor("1002", "REYES", "ANTONIO"));
+            QTest::mouseClick(s->cmdBrowseDoctor, Qt::LeftButton);
+            QCOMPARE(s->txtDoctorID->text(), QStringLiteral("1002"));
+            QCOMPARE(s->txtDoctorName->text(), QStringLiteral("REYES,ANTONIO"));
+            QVERIFY(s->fraTable->isEnabled());
+            // Another patient type drops what was typed, without a question.
+            line(s, QStringLiteral("201"));
+            const int asked = int(m_session->messages.shown.size());
+            QTest::mouseClick(s->optPatientType[2], Qt::LeftButton);
+            QCOMPARE(int(m_session->messages.shown.size()), asked);
+            QCOMPARE(s->lblRequest[13]->text(), QStringLiteral("Hospital No. :"));
+            QVERIFY(s->txtLName->text().isEmpty() && !s->txtLName->isReadOnly() && s->txtLName->hasFocus());
+            QVERIFY(cell(s, 1, 1).isEmpty());
+            QVERIFY(!s->fraTable->isEnabled());
+        });
+        QVERIFY(stayed);
+        // The first Esc, the one that left a type for later, and the last.
+        QCOMPARE(messages().filter(ExitQuestion).size(), 3);
+    }
+
+    void theBuildFilePasswordStandsInFront_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("password refused") << "A" << false << "Access denied!" << false;
+        QTest::newRow("right A") << "A" << true << "" << true;
+        QTest::newRow("right J") << "J" << true << "" << true;
+        QTest::newRow("right E only") << "E" << true << "Access denied!" << false;
+    }
+    void theBuildFilePasswordStandsInFront()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, password);
+        QFETCH(QString, message);
+        QFETCH(bool, opened);
+        m_session.reset();
+        m_session = std::make_unique<LoggedInSession>(*m_db, rights);
+        m_session->useRealScreens();
+        m_session->components.rightsPrompt->answers.enqueue(password);
+        core::frmLABMain main;
+        main.Form_Load();
+        bool shown = false;
+        if (opened)
+            whenModal([&](QWidget *w) {
+                shown = qobject_cast<frmBackLogEntry *>(w) != nullptr;
+                m_session->messages.answer(ui::Answer::Yes);
+                qobject_cast<ui::Screen *>(w)->Unload();
+            });
+        main.RunMenuItem(core::frmLABMain::BuildFiles, 7);
+        QCOMPARE(m_session->components.rightsPrompt->uses.size(), 1);
+        QCOMPARE(m_session->components.rightsPrompt->uses.first().last(), QStringLiteral("Build File Access Check"));
+        QCOMPARE(shown, opened);
+        if (!message.isEmpty())
+            QCOMPARE(messages().first(), message);
+    }
+};
+
+LAB_TEST_MAIN(tst_BacklogEntry)
+#include "tst_backlogentry.moc"
