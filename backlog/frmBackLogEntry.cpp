@@ -116,7 +116,7 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     caption(fraPatient, QStringLiteral("Patient Name :"), twipsRect(120, 270, 1300, 285));
     txtLName = named(new QLineEdit(fraPatient), QStringLiteral("txtLName"), twipsRect(1450, 240, 5400, 330));
     lblRequest[13] = named(new QLabel(QStringLiteral("Transaction No. :"), fraPatient), QStringLiteral("lblRequest_13"),
-                           twipsRect(7050, 270, 1450, 285));
+                           twipsRect(6950, 270, 1600, 285));
     txtHospNum = lockedBox(fraPatient, QStringLiteral("txtHospNum"), twipsRect(8550, 240, 2650, 330));
 
     caption(fraPatient, QStringLiteral("Sex"), twipsRect(120, 690, 1300, 285));
@@ -131,7 +131,7 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     cmdBrowseDoctor = named(new QPushButton(QStringLiteral("..."), fraPatient), QStringLiteral("cmdBrowseDoctor"),
                             twipsRect(2480, 1080, 380, 330));
     txtDoctorName = named(new QLineEdit(fraPatient), QStringLiteral("txtDoctorName"), twipsRect(2900, 1080, 3950, 330));
-    caption(fraPatient, QStringLiteral("Transplant :"), twipsRect(7050, 1110, 1450, 285));
+    caption(fraPatient, QStringLiteral("Transplant :"), twipsRect(6950, 1110, 1450, 285));
     cboTransplant = named(new QComboBox(fraPatient), QStringLiteral("cboTransplant"), twipsRect(8550, 1080, 2650, 330));
 
     caption(fraPatient, QStringLiteral("CS # :"), twipsRect(120, 1530, 1300, 285));
@@ -140,7 +140,7 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     txtCSNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCSNum));
     caption(fraPatient, QStringLiteral("OR # :"), twipsRect(3700, 1530, 650, 285));
     txtORNum = named(new QLineEdit(fraPatient), QStringLiteral("txtORNum"), twipsRect(4350, 1500, 2500, 330));
-    caption(fraPatient, QStringLiteral("Dialysis"), twipsRect(7050, 1530, 1450, 285));
+    caption(fraPatient, QStringLiteral("Dialysis"), twipsRect(6950, 1530, 1450, 285));
     cboDialysis = named(new QComboBox(fraPatient), QStringLiteral("cboDialysis"), twipsRect(8550, 1500, 2650, 330));
 
     // The exam table.
