@@ -194,25 +194,26 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("boxes"); // hospital no., ID no., name, sex, status, account, class, room
         QTest::addColumn<QString>("itemPrice"); // of the FBS, by the class
+        QTest::addColumn<QString>("readerFee"); // of the smear's reader
         QTest::newRow("walk-in") << 0 << "w1001" << false << "Transaction No. :"
-                                 << QStringList{"W1001", "W1001", "", "", "", "", "A", "OPD"} << "195.00";
+                                 << QStringList{"W1001", "W1001", "", "", "", "", "A", "OPD"} << "195.00" << "325";
         QTest::newRow("walk-in forwarded to the out-patient service")
             << 0 << "W1001" << true << "Transaction No. :" << QStringList{"W1001", "W1001", "", "", "", "", "A", "OPS"}
-            << "195.00";
+            << "195.00" << "325";
         QTest::newRow("charge patient") << 1 << "o2900001" << false << "Hospital No. :"
                                         << QStringList{"100901", "O2900001", "DELA PAZ, MA. LOURDES GUEVARRA", "F",
                                                        "", "", "A", "OPD"}
-                                        << "195.00";
+                                        << "195.00" << "325";
         QTest::newRow("charge patient forwarded") << 1 << "O2900001" << true << "Hospital No. :"
                                                   << QStringList{"100901", "O2900001", "", "", "", "", "A", "OPS"}
-                                                  << "195.00";
+                                                  << "195.00" << "325";
         QTest::newRow("confined, class C") << 2 << "1000003" << false << "Hospital No. :"
                                            << QStringList{"100003", "1000003", "GARCIA, PEDRO MACARAEG", "M", "Widow",
                                                           "", "C", "312-B"}
-                                           << "165.00";
+                                           << "165.00" << "275";
         QTest::newRow("confined, class E: no rate") << 2 << "1000003" << true << "Hospital No. :"
                                                     << QStringList{"100003", "1000003", "", "", "", "", "E", "312-B"}
-                                                    << ".00";
+                                                    << ".00" << "225";
     }
     void eachPatientTypeIsFound()
     {
@@ -222,8 +223,13 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, boxes);
         QFETCH(QString, itemPrice);
+        QFETCH(QString, readerFee);
         m_session->components.patientSearch->admissions.insert(QStringLiteral("1000003"),
                                                               admission(QStringLiteral("1000003"), boxes.at(6)));
+        // An admission another screen left in the search prices no walk-in's reader.
+        m_session->components.patientSearch->admissions.insert(QStringLiteral("1000004"),
+                                                              admission(QStringLiteral("1000004"), QStringLiteral("B")));
+        QVERIFY(m_session->components.patientSearch->ValidateAdmission(QStringLiteral("1000004")));
         // What the searches read: the walk-in and the visit from the demo hospital.
         const db::Recordset walkIn = db().query(QStringLiteral(
             "SELECT LastName || ', ' || FirstName || ' ' || MiddleName, Sex FROM Patient_Data..tbCashPatient WHERE HospNum = 'W1001'"));
@@ -262,8 +268,16 @@ private slots:
             QCOMPARE(s->txtRoom->text(), boxes.at(7));
 
             header(s, QStringLiteral("500"), QStringLiteral("OR1"));
-            code(s, QStringLiteral("201"));
+            line(s, QStringLiteral("201"));
             QCOMPARE(cell(s, 1, 7), itemPrice);
+            // The reader's fee of the patient's own class.
+            code(s, QStringLiteral("105"));
+            key(s, Qt::Key_Return);
+            QCOMPARE(s->grdInput->Col(), 11);
+            doctorIsChosen(doctor("1001", "VILLANUEVA", "GRACE"));
+            QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
+            key(s, Qt::Key_Return);
+            QCOMPARE(cell(s, 2, 12), readerFee);
         });
     }
 
@@ -505,6 +519,72 @@ private slots:
         QVERIFY(stayed);
         // The first Esc, the one that left a type for later, and the last.
         QCOMPARE(messages().filter(ExitQuestion).size(), 3);
+    }
+
+    void aNewShowingStartsAfresh()
+    {
+        int asked = 0;
+        open([&](frmBackLogEntry *s) {
+            QTest::mouseClick(s->optPatientType[1], Qt::LeftButton);
+            patient(s, 1, QStringLiteral("O2900001"));
+            header(s, QStringLiteral("4242"), QStringLiteral("OR42"));
+            line(s, QStringLiteral("201"));
+            asked = int(messages().filter(ExitQuestion).size());
+            QTest::mouseClick(s->cmdRequestEntry[1], Qt::LeftButton);
+            QVERIFY(!s->isVisible());
+        });
+        QCOMPARE(linesUnder(QStringLiteral("M4242L")), 1);
+        QCOMPARE(int(messages().filter(ExitQuestion).size()), asked); // closed after the save without a question
+        open([&](frmBackLogEntry *s) {
+            QVERIFY(s->optPatientType[0]->isChecked());
+            QCOMPARE(s->lblRequest[13]->text(), QStringLiteral("Transaction No. :"));
+            QVERIFY(s->txtLName->text().isEmpty() && !s->txtLName->isReadOnly());
+            QVERIFY(s->txtCSNum->text().isEmpty() && s->txtAccountNum->text().isEmpty());
+            QVERIFY(!s->txtDoctorID->isEnabled() && !s->cboTransplant->isEnabled());
+            QVERIFY(!s->cmdRequestEntry[1]->isEnabled() && !s->grdInput->isVisible());
+            QVERIFY(!s->savedSinceOpen());
+        });
+        QCOMPARE(int(messages().filter(ExitQuestion).size()), asked + 1);
+    }
+
+    void theHiddenPackageBoxFillsTheLines_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("not found") << "" << "Invalid Package Code!" << QStringList();
+        QTest::newRow("not a package") << "201" << "You can only choose for Packaged exams." << QStringList();
+        QTest::newRow("package") << "907" << "" << QStringList{"101", "501", "502", "401"};
+    }
+    void theHiddenPackageBoxFillsTheLines()
+    {
+        QFETCH(QString, package);
+        QFETCH(QString, message);
+        QFETCH(QStringList, codes);
+        open([&](frmBackLogEntry *s) {
+            patient(s, 0, QStringLiteral("W1005"));
+            header(s, QStringLiteral("9070"), QString());
+            package.isEmpty() ? m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord())
+                              : searchFinds(package);
+            for (const QString &member : codes)
+                searchFinds(member);
+            QTest::keyClicks(s->txtPackageCode, package.isEmpty() ? QStringLiteral("999") : package);
+            QTest::keyClick(s->txtPackageCode, Qt::Key_Return);
+            QStringList filled;
+            for (int row = 1; row < s->grdInput->Rows(); ++row)
+                if (!cell(s, row, 1).isEmpty())
+                    filled << cell(s, row, 1);
+            QCOMPARE(filled, codes);
+            if (!codes.isEmpty()) {
+                QCOMPARE(s->txtPackageName->text(), QStringLiteral("PRE-EMPLOYMENT LABORATORY PACKAGE"));
+                QVERIFY(!s->txtPackageCode->isEnabled());
+                QVERIFY(!cell(s, 2, 5).isEmpty());
+            }
+        });
+        if (!message.isEmpty())
+            QCOMPARE(messages().first(), message);
+        else
+            QCOMPARE(messages().filter(ExitQuestion).size(), int(messages().size()));
     }
 
     void theBuildFilePasswordStandsInFront_data()
