@@ -2,7 +2,6 @@
 
 #include "core/session.h"
 #include "platform/db/dberror.h"
-#include "platform/hospital/hospitalsystem.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/screenhost.h"
 
@@ -65,7 +64,8 @@ QString ClassRefNum::ConnStr(qint32 regType, const QString &regSQLdb) const
     }
 }
 
-db::ConnectionPtr ClassRefNum::openConnection(const QString &connectionString)
+std::optional<db::ConnectionSettings> ClassRefNum::ownServer(const QString &connectionString,
+                                                             const db::ConnectionSettings &application)
 {
     QString server;
     QString user;
@@ -80,21 +80,40 @@ db::ConnectionPtr ClassRefNum::openConnection(const QString &connectionString)
         else if (key == QLatin1String("user id"))
             user = value;
     }
+    if (server.isEmpty() || server == QLatin1String("(local)") || server == QLatin1String("."))
+        return std::nullopt;
+    // "host,port" as the settings of the hospital's programs write it, or
+    // "host:port".
+    db::ConnectionSettings own = application;
+    own.driver = QStringLiteral("QPSQL");
+    own.dataFolder.clear();
+    own.port = 0;
+    const qsizetype colon = std::max(server.lastIndexOf(QLatin1Char(',')), server.lastIndexOf(QLatin1Char(':')));
+    bool numbered = false;
+    const int port = colon > 0 ? server.mid(colon + 1).trimmed().toInt(&numbered) : 0;
+    own.host = numbered ? server.left(colon).trimmed() : server;
+    own.port = numbered ? port : (application.embedded() ? 0 : application.port);
+    const QString database = setting(QStringLiteral("Database"));
+    own.databaseName = database.isEmpty() && !application.embedded() ? application.databaseName : database;
+    own.user = user;
+    if (own.sameDatabase(application))
+        return std::nullopt;
+    return own;
+}
+
+db::ConnectionPtr ClassRefNum::openConnection(const QString &connectionString)
+{
     const Session &s = session();
     if (!s.LabConnection)
         throw db::DbError(QStringLiteral("No database connection is open."));
-    db::ConnectionSettings settings = s.LabConnection->settings();
-    if (!server.isEmpty() && server != QLatin1String("(local)") && server != QLatin1String(".")) {
-        // A database server: the one the settings name, under the user given.
-        settings.driver = QStringLiteral("QPSQL");
-        settings.host = server;
-        const QString database = setting(QStringLiteral("Database"));
-        if (!database.isEmpty())
-            settings.databaseName = database;
-        settings.user = user;
-    }
-    // Otherwise the hospital database this workstation already works on.
-    return hospital::openSecondConnection(settings, s.LabConnection->sharedProcedures());
+    const std::optional<db::ConnectionSettings> own = ownServer(connectionString, s.LabConnection->settings());
+    // The hospital database this workstation works on: its own connection.
+    if (!own)
+        return s.LabConnection;
+    // Another server: under the role the settings name, with what libpq
+    // finds for it on this workstation. Nothing typed at the login goes
+    // there.
+    return db::Connection::open(*own, s.LabConnection->sharedProcedures());
 }
 
 bool ClassRefNum::ConnTest(const QString &connectionString) const

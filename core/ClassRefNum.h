@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 
 // The charge-slip number search behind the number box of the screens that
@@ -25,8 +27,15 @@ public:
 
     // The kind under which a value with a digit is looked up.
     static QString numberSearchKind(const QString &transaction);
-    // Opens the search's own connection from a string that ConnStr made.
+    // The search's connection for a string that ConnStr made: the
+    // application's own when the string names no server, or the server and
+    // database the application works on; otherwise one to that server,
+    // under the role the settings name.
     static db::ConnectionPtr openConnection(const QString &connectionString);
+    // The server the string names when it is another than the
+    // application's; none when the application's connection serves.
+    static std::optional<db::ConnectionSettings> ownServer(const QString &connectionString,
+                                                           const db::ConnectionSettings &application);
 };
 
 // The one instance the screens share, made on first use.

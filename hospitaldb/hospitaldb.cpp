@@ -8,9 +8,11 @@
 #include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/migrations.h"
+#include "hospitaldb/setupsteps.h"
 #include "hospitaldb/procedures/registry.h"
 #include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sqlite.h"
 #include "platform/db/value.h"
 #include "platform/hospital/passwords.h"
@@ -89,6 +91,11 @@ QList<DemoStep> demoSteps(const QString &password)
 std::shared_ptr<const db::ProcedureRegistry> procedures()
 {
     static const std::shared_ptr<const db::ProcedureRegistry> registry = [] {
+        // The server gives the names of columns back in small letters: they
+        // are read as the schema spells them.
+        for (const QString &database : databaseFiles())
+            for (const Migration &m : migrations(database))
+                db::dialect::addSpellings(readResource(m.path));
         auto r = std::make_shared<db::ProcedureRegistry>();
         procs::registerAll(*r);
         return std::shared_ptr<const db::ProcedureRegistry>(r);
@@ -290,10 +297,7 @@ QStringList migrate(FileConnection &c, const QString &database)
     for (const Migration &m : all) {
         if (done.contains(m.name))
             continue;
-        QFile f(m.path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw db::DbError(QStringLiteral("The migration %1 of %2 cannot be read.").arg(m.name, database));
-        for (const QString &statement : splitStatements(QString::fromUtf8(f.readAll()))) {
+        for (const QString &statement : statementsOf(m)) {
             try {
                 c.exec(statement);
             } catch (const FileConnection::Failure &failure) {
@@ -306,7 +310,7 @@ QStringList migrate(FileConnection &c, const QString &database)
             }
         }
         c.exec(QStringLiteral("INSERT INTO tbSchemaMigration (MigrationName, AppliedDate) VALUES (?, ?)"),
-               {m.name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+               {m.name, appliedNow()});
         applied << database + QLatin1Char('/') + m.name;
     }
     c.exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
@@ -404,7 +408,8 @@ void ownerOnly(const QString &path, bool folder)
     QFile::setPermissions(path, p);
 }
 
-// Loads the demo steps that the databases in folder have not had yet.
+} // namespace
+
 void applyDemo(db::Connection &c, bool fresh, const QString &password, SetupResult &result)
 {
     for (const DemoStep &step : demoSteps(password)) {
@@ -423,11 +428,29 @@ void applyDemo(db::Connection &c, bool fresh, const QString &password, SetupResu
     }
 }
 
+void fillNewHospital(db::Connection &c, const SetupOptions &options, SetupResult &result)
+{
+    c.execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Demo', ?)"),
+              {options.demo ? QStringLiteral("1") : QStringLiteral("0")});
+    c.execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Created', ?)"),
+              {QDateTime::currentDateTime().toString(Qt::ISODate)});
+    if (!options.demo)
+        return;
+    QString password = options.demoPassword;
+    if (password.isEmpty()) {
+        password = hospital::generatePassword();
+        result.generatedPassword = password;
+    }
+    applyDemo(c, true, password, result);
+}
+
 bool demoDatabase(db::Connection &c)
 {
     const db::Recordset flag = c.query(QStringLiteral("SELECT InfoValue FROM tbSetupInfo WHERE InfoKey = 'Demo'"));
     return !flag.isEmpty() && flag.text(0) == QLatin1String("1");
 }
+
+namespace {
 
 // A program killed in the middle of a save across several files may leave
 // its super-journal (master.db-mj...) behind. Once this program holds every
@@ -489,18 +512,7 @@ void create(const QString &folder, const SetupOptions &options, SetupResult &res
     }
     {
         db::ConnectionPtr c = db::Connection::open(embeddedSettings(work.path()), procedures());
-        c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Demo', ?)"),
-                   {options.demo ? QStringLiteral("1") : QStringLiteral("0")});
-        c->execute(QStringLiteral("INSERT INTO tbSetupInfo (InfoKey, InfoValue) VALUES ('Created', ?)"),
-                   {QDateTime::currentDateTime().toString(Qt::ISODate)});
-        if (options.demo) {
-            QString password = options.demoPassword;
-            if (password.isEmpty()) {
-                password = hospital::generatePassword();
-                result.generatedPassword = password;
-            }
-            applyDemo(*c, true, password, result);
-        }
+        fillNewHospital(*c, options, result);
     }
     if (!QDir().mkpath(target))
         throw db::DbError(QStringLiteral("Cannot create the database folder %1.").arg(target));

@@ -41,6 +41,22 @@ db::ConnectionSettings embeddedSettings(const QString &folder);
 // middle of a save are removed once no other program is using the files.
 SetupResult setupEmbedded(const QString &folder, const SetupOptions &options = {});
 
+// The hospital database on a PostgreSQL server: the six databases and
+// master as schemas of the server database that settings names, reached
+// under its server role.
+//
+// Makes the hospital on an empty server database, in one transaction: the
+// schemas, the application's case functions, every migration of this build
+// recorded as on the embedded database and, when asked, the demo hospital.
+// Refuses a database that already holds a hospital (or any of its schemas),
+// that is not UTF-8 with the letters' order (locale C), or a server without
+// ICU; nothing is changed then.
+SetupResult createServerHospital(const db::ConnectionSettings &settings, const SetupOptions &options = {});
+// At start-up: the migrations of this build that the server's hospital has
+// not had, in one transaction, and a demo hospital's missing demo steps.
+// Throws when the database holds no hospital, or part of one.
+SetupResult updateServerHospital(const db::ConnectionSettings &settings);
+
 // The statements of a schema or data file, comments dropped.
 QStringList splitStatements(const QString &text);
 

@@ -1,7 +1,10 @@
 #include "hospitaldb/migrations.h"
 
+#include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -88,5 +91,15 @@ QStringList databaseFiles()
     names << QStringLiteral("master");
     return names;
 }
+
+QStringList statementsOf(const Migration &m)
+{
+    QFile f(m.path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("The migration %1 of %2 cannot be read.").arg(m.name, m.database));
+    return splitStatements(QString::fromUtf8(f.readAll()));
+}
+
+QString appliedNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 } // namespace hospitaldb

@@ -32,6 +32,12 @@ bool appliedBefore(const QString &a, const QString &b);
 // Every migration of the database in this build, in order.
 QList<Migration> migrations(const QString &database);
 
+// The statements of a migration, comments dropped. Throws DbError when its
+// file cannot be read.
+QStringList statementsOf(const Migration &migration);
+// The time a migration is recorded as applied, as tbSchemaMigration keeps it.
+QString appliedNow();
+
 // The name of a table the database's first migration makes: a database made
 // before migrations were recorded is known by it.
 QString firstTable(const QString &database);

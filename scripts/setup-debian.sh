@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsodium-dev libsqlite3-dev
+  libpq-dev postgresql
   libbenchmark-dev
   poppler-utils xvfb xauth
   cups cups-bsd printer-driver-cups-pdf

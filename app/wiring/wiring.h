@@ -6,6 +6,7 @@
 #include <memory>
 
 class QApplication;
+class QTextStream;
 
 namespace app {
 
@@ -35,7 +36,18 @@ void registerScreens();
 QStringList subsystems();
 
 // Where the hospital database is, from the settings: the embedded folder, or
-// a server named under "Database" (Driver QPSQL, Host, Port, Name).
+// a server named under "Database" (Driver QPSQL, Host, Port, Name, Role and
+// further libpq Options).
 db::ConnectionSettings connectionFromSettings();
+
+// Whether the command line asks for a command rather than the screens.
+bool isCommand(const QStringList &arguments);
+// The command line's commands, run without screens:
+//     laboratory --create-database [--demo]
+// makes the hospital database on the empty server database of connection;
+// one that already holds a hospital is refused. What was done goes to out,
+// why not to err. Returns the exit status (2: the command line is wrong).
+int runCommand(const QStringList &arguments, const db::ConnectionSettings &connection, QTextStream &out,
+               QTextStream &err);
 
 } // namespace app

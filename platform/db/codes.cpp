@@ -32,15 +32,12 @@ QString isWholeNumber(Dialect d, const QString &column)
     return QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 18").arg(text);
 }
 
-// SQLite's write transaction (BEGIN IMMEDIATE) holds the write lock of every
-// database already; PostgreSQL locks the one table, in a mode that lets
-// readers read and keeps every other writer and numberer waiting.
+// Every other writer and numberer of the table waits until the save ends.
 void lockTable(Connection &connection, const QString &table)
 {
     if (!connection.inTransaction())
         throw DbError(QStringLiteral("A master-file code is taken only inside the save's transaction."));
-    if (connection.dialect() == Dialect::PostgreSQL)
-        connection.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    lockForNumbering(connection, table);
 }
 
 } // namespace

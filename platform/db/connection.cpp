@@ -12,6 +12,10 @@
 #include <QSqlRecord>
 #include <QUrlQuery>
 
+#include <libpq-fe.h>
+
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -80,9 +84,68 @@ QStringList hospitalDatabases()
             QStringLiteral("Billing"),    QStringLiteral("Radiology"),  QStringLiteral("Station")};
 }
 
+QStringList serverSchemas()
+{
+    QStringList names{QStringLiteral("master")};
+    for (const QString &name : hospitalDatabases())
+        names << name.toLower();
+    return names;
+}
+
 void setServerClockOverride(std::optional<QDateTime> now) { g_clockOverride = std::move(now); }
 
 void setReadersReadOnly(bool on) { g_readersReadOnly = on; }
+
+bool ConnectionSettings::sameDatabase(const ConnectionSettings &o) const
+{
+    if (embedded() != o.embedded())
+        return false;
+    if (embedded())
+        return QDir(dataFolder).absolutePath() == QDir(o.dataFolder).absolutePath();
+    const auto portOf = [](int p) { return p > 0 ? p : 5432; };
+    return host.compare(o.host, Qt::CaseInsensitive) == 0 && portOf(port) == portOf(o.port)
+        && databaseName == o.databaseName;
+}
+
+QList<QPair<QByteArray, QByteArray>> serverKeywords(const ConnectionSettings &s)
+{
+    QList<QPair<QByteArray, QByteArray>> keywords;
+    if (!s.options.trimmed().isEmpty()) {
+        char *error = nullptr;
+        PQconninfoOption *parsed = PQconninfoParse(s.options.toUtf8().constData(), &error);
+        if (!parsed) {
+            const QString why = error ? QString::fromUtf8(error).trimmed() : QString();
+            PQfreemem(error);
+            throw DbError(QStringLiteral("The server options in the settings cannot be read: %1").arg(why));
+        }
+        bool password = false;
+        for (PQconninfoOption *o = parsed; o->keyword; ++o) {
+            if (!o->val)
+                continue;
+            if (qstrcmp(o->keyword, "password") == 0)
+                password = true;
+            else
+                keywords.append({QByteArray(o->keyword), QByteArray(o->val)});
+        }
+        PQconninfoFree(parsed);
+        if (password)
+            throw DbError(QStringLiteral("The server options in the settings hold a password. Remove it: the server "
+                                         "role's password belongs in the password file of the workstation's user "
+                                         "(~/.pgpass), never in the settings."));
+    }
+    const auto set = [&keywords](const char *key, const QString &value) {
+        if (value.isEmpty())
+            return;
+        keywords.erase(std::remove_if(keywords.begin(), keywords.end(), [key](const auto &k) { return k.first == key; }),
+                       keywords.end());
+        keywords.append({QByteArray(key), value.toUtf8()});
+    };
+    set("host", s.host);
+    set("port", s.port > 0 ? QString::number(s.port) : QString());
+    set("dbname", s.databaseName);
+    set("user", s.user);
+    return keywords;
+}
 
 QString ConnectionSettings::toConnectionString() const
 {
@@ -96,6 +159,8 @@ QString ConnectionSettings::toConnectionString() const
             parts << QStringLiteral("Port=%1").arg(port);
         parts << QStringLiteral("Database=%1").arg(databaseName);
         parts << QStringLiteral("User ID=%1").arg(user);
+        if (!options.trimmed().isEmpty())
+            parts << QStringLiteral("Options=%1").arg(options.trimmed());
     }
     parts << QStringLiteral("Initial Catalog=LABORATORY");
     return parts.join(QLatin1Char(';'));
@@ -122,6 +187,8 @@ ConnectionSettings ConnectionSettings::fromConnectionString(const QString &text)
             s.databaseName = value;
         else if (key == QLatin1String("user id"))
             s.user = value;
+        else if (key == QLatin1String("options"))
+            s.options = value;
     }
     return s;
 }
@@ -131,16 +198,14 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
 {
     std::shared_ptr<Connection> c(new Connection());
     c->m_settings = settings;
-    c->m_settings.password.clear(); // kept by nobody once the connection is open
     c->m_procedures = std::move(procedures);
     c->m_name = QStringLiteral("lab-connection-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1);
     c->m_dialect = settings.embedded() ? Dialect::SQLite : Dialect::PostgreSQL;
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, c->m_name);
-    if (!db.isValid())
-        throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(settings.driver));
-
     if (settings.embedded()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, c->m_name);
+        if (!db.isValid())
+            throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(settings.driver));
         const QDir folder(settings.dataFolder);
         const QString master = folder.filePath(QStringLiteral("master.db"));
         if (settings.dataFolder.isEmpty() || !QFileInfo::exists(master))
@@ -161,17 +226,16 @@ std::shared_ptr<Connection> Connection::open(const ConnectionSettings &settings,
         }
         c->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     } else {
-        db.setHostName(settings.host);
-        if (settings.port > 0)
-            db.setPort(settings.port);
-        db.setDatabaseName(settings.databaseName);
-        db.setUserName(settings.user);
-        db.setPassword(settings.password);
-        const bool ok = db.open();
-        db.setPassword(QString());
-        if (!ok)
-            throw DbError(providerText(db.lastError()));
-        c->execute(QStringLiteral("SET search_path TO laboratory, public"));
+        c->m_server = server::Session::connect(serverKeywords(settings));
+        c->m_statements.useServer(c->m_server);
+        // As every workstation expects the session: tables found in the
+        // order of the embedded databases (master, then the six), a lock
+        // held by another workstation waited for as long as on the
+        // embedded database, dates written the one way.
+        c->execute(QStringLiteral("SET search_path TO %1; SET lock_timeout = %2; SET DateStyle = ISO, YMD; "
+                                  "SET IntervalStyle = postgres; SET client_min_messages = warning")
+                       .arg(serverSchemas().join(QStringLiteral(", ")))
+                       .arg(qMax(0, settings.busyTimeoutMs)));
     }
     if (settings.embedded() && settings.sqliteInterface)
         c->m_statements.useSqlite(sqlite::handle(c->handle()));
@@ -182,12 +246,20 @@ Connection::~Connection() { close(); }
 
 bool Connection::isOpen() const
 {
+    if (m_server)
+        return m_server->isOpen();
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
 void Connection::close()
 {
     m_statements.close();
+    if (m_server) {
+        // Whatever a save left open goes with the session.
+        m_server->close();
+        m_transactionDepth = 0;
+        return;
+    }
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -230,7 +302,10 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
     // SQLite's own statements need no QtSql handle: the cache lets go of
     // SQLite's connection when this one closes.
     QSqlDatabase db;
-    if (!m_statements.usesSqlite()) {
+    if (m_server) {
+        if (!m_server->isOpen())
+            throw DbError(QStringLiteral("The connection is closed."), sql);
+    } else if (!m_statements.usesSqlite()) {
         db = handle();
         if (!db.isOpen())
             throw DbError(QStringLiteral("The connection is closed."), sql);
@@ -251,7 +326,7 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
         ok = st.runDirect(t.text);
     } else {
         if (s.isNew() && !s.prepare())
-            fail(st.errorCode(), st.errorText(), t.text);
+            fail(st, t.text);
         // A kept statement run with another number of values would bind the
         // last call's values in the gaps.
         if (st.parameterCount() >= 0 && st.parameterCount() != args.size()) {
@@ -265,11 +340,15 @@ StatementCache::Lease Connection::run(const QString &sql, const QVariantList &ar
         ok = st.run(std::move(values));
     }
     if (!ok)
-        fail(st.errorCode(), st.errorText(), t.text);
+        fail(st, t.text);
     m_lockWait.finished();
     s.succeeded();
-    if (t.changesSchema)
+    // The server prepares again by itself what a schema change touched, and
+    // gives back the names the change made in small letters.
+    if (t.changesSchema && m_dialect == Dialect::SQLite)
         m_statements.clear();
+    else if (t.changesSchema)
+        dialect::addSpellings(t.text);
     return s;
 }
 
@@ -284,18 +363,34 @@ Recordset Connection::read(const QString &sql, const QVariantList &args)
     while (st.next(row))
         rows << std::move(row);
     if (!st.errorText().isEmpty()) {
+        const QString statement = s.text();
         const int code = st.errorCode();
         const QString text = st.errorText();
-        const QString statement = s.text();
+        const QString state = st.sqlState();
         s.discard();
-        fail(code, text, statement);
+        fail(code, state, text, statement);
     }
     return Recordset(columns, std::move(rows));
 }
 
-void Connection::fail(int code, const QString &text, const QString &statement)
+void Connection::fail(const Statement &statement, const QString &text)
+{
+    fail(statement.errorCode(), statement.sqlState(), statement.errorText(), text);
+}
+
+void Connection::fail(int code, const QString &state, const QString &text, const QString &statement)
 {
     m_lockWait.finished();
+    if (m_dialect == Dialect::PostgreSQL) {
+        if (server::isBusy(state))
+            throw DbError(sqlite::busyText(), statement, DbError::Kind::Busy);
+        if (server::isConnectionLost(state) || !isOpen())
+            throw DbError(QStringLiteral("The connection to the database server %1 was lost (%2). Nothing was saved. "
+                                         "Close the Laboratory Module and start it again.")
+                              .arg(m_settings.host, text),
+                          statement);
+        throw DbError(text, statement);
+    }
     if (m_dialect == Dialect::SQLite && sqlite::isBusy(code))
         throw DbError(sqlite::busyText(), statement, DbError::Kind::Busy);
     if (m_dialect == Dialect::SQLite && sqlite::isDamaged(code))
@@ -396,12 +491,22 @@ Recordset Connection::call(const QString &procedure, const QVariantList &args)
         Transaction own(*this);
         result = def->body(ctx);
         own.commit();
-    } else if (def->access == Access::Reads && g_readersReadOnly && !m_readOnlyCall && m_dialect == Dialect::SQLite) {
-        execute(QStringLiteral("PRAGMA query_only = ON"));
+    } else if (def->access == Access::Reads && g_readersReadOnly && !m_readOnlyCall) {
+        // On the server a read-only part of the transaction (a savepoint,
+        // rolled back after the call: a reader leaves nothing to keep).
+        const bool server = m_dialect == Dialect::PostgreSQL;
+        const bool own = server && !inTransaction();
+        if (own)
+            beginTrans();
+        execute(server ? QStringLiteral("SAVEPOINT lab_reader; SET TRANSACTION READ ONLY")
+                       : QStringLiteral("PRAGMA query_only = ON"));
         m_readOnlyCall = true;
-        const auto restore = [this] {
+        const auto restore = [this, server, own] {
             m_readOnlyCall = false;
-            execute(QStringLiteral("PRAGMA query_only = OFF"));
+            execute(server ? QStringLiteral("ROLLBACK TO SAVEPOINT lab_reader; RELEASE SAVEPOINT lab_reader")
+                           : QStringLiteral("PRAGMA query_only = OFF"));
+            if (own)
+                rollbackTrans();
         };
         try {
             result = def->body(ctx);
@@ -580,6 +685,15 @@ void CounterRow::update()
     m_done = true;
     if (m_ownTransaction)
         m_connection.commitTrans(); // a failed commit rolls back by itself
+}
+
+void lockForNumbering(Connection &connection, const QString &table)
+{
+    if (!connection.inTransaction())
+        throw DbError(QStringLiteral("A number is taken as the highest one plus one only inside a save."));
+    const QString lock = dialect::lockForNumbering(connection.dialect(), table);
+    if (!lock.isEmpty())
+        connection.execute(lock);
 }
 
 qint64 takeNextNumber(Connection &connection, const QString &table, const QString &column)

@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
+#include "platform/db/server.h"
 #include "platform/db/statementcache.h"
 #include "platform/db/sqlite.h"
 
@@ -24,10 +25,17 @@ namespace db {
 // order in which unqualified table names are looked up.
 QStringList hospitalDatabases();
 
+// The schemas of a server database, as the server names them, in the order
+// in which unqualified table names are looked up: master (the catalogue the
+// embedded database keeps in its main file), then the six databases.
+QStringList serverSchemas();
+
 // Where a connection goes. The embedded kind is a folder of SQLite files, one
 // per database; the server kind is a PostgreSQL database with one schema per
-// database. The password is never written into the connection string nor
-// into any settings file: a server connection gets it from the login.
+// database, reached under one server role. No password is held here, nor
+// written into the connection string or any settings file: libpq finds the
+// role's in the workstation user's password file (~/.pgpass), or the server
+// takes a client certificate.
 struct ConnectionSettings {
     QString driver = QStringLiteral("QSQLITE");
     QString dataFolder;
@@ -35,7 +43,9 @@ struct ConnectionSettings {
     int port = 0;
     QString databaseName;
     QString user;
-    QString password;
+    // Further libpq keywords for the server ("sslmode=verify-full
+    // sslrootcert=/etc/ssl/hospital.pem"); a password among them is refused.
+    QString options;
     // How long a statement waits for a lock that another workstation
     // program holds before it gives up with DbError::Kind::Busy.
     int busyTimeoutMs = 15000;
@@ -44,9 +54,16 @@ struct ConnectionSettings {
     bool sqliteInterface = true;
 
     bool embedded() const { return driver == QLatin1String("QSQLITE"); }
+    // Whether both reach the same hospital database (the same folder, or
+    // the same server, port and database).
+    bool sameDatabase(const ConnectionSettings &other) const;
     QString toConnectionString() const;
     static ConnectionSettings fromConnectionString(const QString &text);
 };
+
+// The libpq keywords of a server connection. Throws DbError for a password
+// among the options.
+QList<QPair<QByteArray, QByteArray>> serverKeywords(const ConnectionSettings &settings);
 
 // One open connection with every hospital database reachable under its own
 // name. Statements take bound values only; stored procedures are called by
@@ -124,8 +141,10 @@ private:
     const Translation &translation(const QString &sql);
     const ProcedureDefinition *procedure(const QString &name);
     // Throws the failure as the user is told it: a lock held too long, a
-    // damaged file, else the database's own text. code is SQLite's.
-    [[noreturn]] void fail(int code, const QString &text, const QString &statement);
+    // damaged file, a lost server, else the database's own text. code is
+    // SQLite's, state the server's SQLSTATE.
+    [[noreturn]] void fail(const Statement &statement, const QString &text);
+    [[noreturn]] void fail(int code, const QString &state, const QString &text, const QString &statement);
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -140,6 +159,7 @@ private:
     QHash<QString, const ProcedureDefinition *> m_procedureNames; // as callers write them
     bool m_readOnlyCall = false;
     sqlite::LockWait m_lockWait;
+    std::shared_ptr<server::Session> m_server; // the server kind
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -220,5 +240,11 @@ private:
 // Reads the counter in column of the single row of table, adds one, writes it
 // back and returns the new value, all under the write lock.
 qint64 takeNextNumber(Connection &connection, const QString &table, const QString &column);
+
+// Inside a save that numbers a new row as the highest number in table plus
+// one: from here to the end of the save no other workstation adds a row to
+// table, so two saves never take the same number. Throws DbError outside a
+// transaction.
+void lockForNumbering(Connection &connection, const QString &table);
 
 } // namespace db

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace db::dialect {
@@ -14,8 +16,15 @@ QString translate(const QString &sql, Dialect d)
 {
     static const QRegularExpression twoDots(QStringLiteral(R"((\b[A-Za-z_][A-Za-z0-9_]*)\.(?:dbo)?\.([A-Za-z_#]))"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression upper(QStringLiteral(R"(\bupper\s*\()"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lower(QStringLiteral(R"(\blower\s*\()"), QRegularExpression::CaseInsensitiveOption);
+    // Not a function already named with its schema ("pg_catalog.upper(").
+    static const QRegularExpression upper(QStringLiteral(R"((?<![.\w])upper\s*\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lower(QStringLiteral(R"((?<![.\w])lower\s*\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression like(QStringLiteral(R"((?<![.\w])like\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ifnull(QStringLiteral(R"((?<![.\w])ifnull\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const bool server = d == Dialect::PostgreSQL;
     // Literal texts inside quotes are left alone.
     QString out;
     out.reserve(sql.size());
@@ -25,10 +34,13 @@ QString translate(const QString &sql, Dialect d)
         const qsizetype end = quote < 0 ? sql.size() : quote;
         QString chunk = sql.mid(i, end - i);
         chunk.replace(twoDots, QStringLiteral("\\1.\\2"));
-        if (d == Dialect::SQLite) {
-            // SQLite's own UPPER and LOWER change ASCII letters only.
-            chunk.replace(upper, QStringLiteral("lab_upper("));
-            chunk.replace(lower, QStringLiteral("lab_lower("));
+        // SQLite's own UPPER and LOWER change ASCII letters only, the
+        // server's follow the database's locale.
+        chunk.replace(upper, server ? QStringLiteral("master.lab_upper(") : QStringLiteral("lab_upper("));
+        chunk.replace(lower, server ? QStringLiteral("master.lab_lower(") : QStringLiteral("lab_lower("));
+        if (server) {
+            chunk.replace(like, QStringLiteral("ILIKE"));
+            chunk.replace(ifnull, QStringLiteral("COALESCE("));
         }
         out += chunk;
         if (quote < 0)
@@ -46,9 +58,6 @@ QString translate(const QString &sql, Dialect d)
     return out;
 }
 
-namespace {
-
-// The statement's first word, upper-cased.
 QString firstWord(const QString &sql)
 {
     qsizetype i = 0;
@@ -59,8 +68,6 @@ QString firstWord(const QString &sql)
         ++j;
     return sql.mid(i, j - i).toUpper();
 }
-
-} // namespace
 
 bool columnsFollowSchema(const QString &sql)
 {
@@ -178,13 +185,119 @@ QString schemaText(Dialect d, const QString &sqliteDdl)
 {
     if (d == Dialect::SQLite)
         return sqliteDdl;
-    QString t = sqliteDdl;
-    t.replace(QRegularExpression(QStringLiteral(R"(\bINTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT\b)"),
-                                 QRegularExpression::CaseInsensitiveOption),
-              QStringLiteral("SERIAL PRIMARY KEY"));
-    t.replace(QRegularExpression(QStringLiteral(R"(\bDATETIME\b)"), QRegularExpression::CaseInsensitiveOption),
-              QStringLiteral("TIMESTAMP"));
-    return t;
+    static const QList<std::pair<QRegularExpression, QString>> changes = [] {
+        const auto word = [](const char *pattern) {
+            return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
+        };
+        return QList<std::pair<QRegularExpression, QString>>{
+            {word(R"(\bINTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT\b)"), QStringLiteral("SERIAL PRIMARY KEY")},
+            {word(R"(\bDATETIME\b)"), QStringLiteral("TIMESTAMP")},
+            {word(R"(\bREAL\b)"), QStringLiteral("DOUBLE PRECISION")},
+            {word(R"(\bBLOB\b)"), QStringLiteral("BYTEA")},
+        };
+    }();
+    // Literal texts inside quotes are left alone.
+    QString out;
+    const QStringList parts = sqliteDdl.split(QLatin1Char('\''));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString part = parts.at(i);
+        if (i % 2 == 0)
+            for (const auto &[pattern, replacement] : changes)
+                part.replace(pattern, replacement);
+        if (i > 0)
+            out += QLatin1Char('\'');
+        out += part;
+    }
+    return out;
+}
+
+QString addDays(Dialect d, const QString &stored, const QString &days)
+{
+    if (d == Dialect::SQLite)
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', NULLIF(%1, ''), (%2) || ' days')").arg(stored, days);
+    return QStringLiteral("to_char(CAST(NULLIF(%1, '') AS timestamp) + (%2) * INTERVAL '1 day', "
+                          "'YYYY-MM-DD HH24:MI:SS')")
+        .arg(stored, days);
+}
+
+QString daysBetween(Dialect d, const QString &from, const QString &to)
+{
+    if (d == Dialect::SQLite)
+        return QStringLiteral("CAST(julianday(substr(NULLIF(%2, ''), 1, 10)) - julianday(substr(NULLIF(%1, ''), 1, 10)) "
+                              "AS INTEGER)")
+            .arg(from, to);
+    return QStringLiteral("(CAST(substr(NULLIF(%2, ''), 1, 10) AS date) - CAST(substr(NULLIF(%1, ''), 1, 10) AS date))")
+        .arg(from, to);
+}
+
+QString minutesBetween(Dialect d, const QString &from, const QString &to)
+{
+    // Whole seconds first: a difference of julian days times 1440 falls
+    // just short of whole minutes.
+    if (d == Dialect::SQLite)
+        return QStringLiteral("(CAST(round((julianday(NULLIF(%2, '')) - julianday(NULLIF(%1, ''))) * 86400) AS INTEGER) "
+                              "/ 60)")
+            .arg(from, to);
+    return QStringLiteral("(CAST(EXTRACT(EPOCH FROM CAST(NULLIF(%2, '') AS timestamp) - CAST(NULLIF(%1, '') AS timestamp)) "
+                          "AS BIGINT) / 60)")
+        .arg(from, to);
+}
+
+QString lockForNumbering(Dialect d, const QString &table)
+{
+    if (d == Dialect::SQLite)
+        return {};
+    return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(translate(table, d));
+}
+
+namespace {
+
+QMutex g_spellingLock;
+QHash<QString, QString> g_spellings; // folded: as the schema writes it
+
+const QRegularExpression &identifier()
+{
+    static const QRegularExpression re(QStringLiteral(R"([A-Za-z_][A-Za-z0-9_]*)"));
+    return re;
+}
+
+} // namespace
+
+void addSpellings(const QString &schemaText)
+{
+    const QMutexLocker lock(&g_spellingLock);
+    for (auto it = identifier().globalMatch(schemaText); it.hasNext();) {
+        const QString word = it.next().captured();
+        const QString folded = word.toLower();
+        if (folded != word && !g_spellings.contains(folded))
+            g_spellings.insert(folded, word);
+    }
+}
+
+QString columnSpelling(const QString &folded, const QString &sql)
+{
+    if (folded != folded.toLower())
+        return folded; // quoted in the statement: as written there
+    // Outside quoted texts and names.
+    bool inQuote = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= sql.size(); ++i) {
+        const bool boundary = i == sql.size() || sql.at(i) == QLatin1Char('\'') || sql.at(i) == QLatin1Char('"');
+        if (!boundary)
+            continue;
+        if (!inQuote) {
+            const QStringView part = QStringView(sql).mid(start, i - start);
+            for (auto it = identifier().globalMatch(part); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (m.capturedView().compare(folded, Qt::CaseInsensitive) == 0)
+                    return m.captured();
+            }
+        }
+        inQuote = !inQuote;
+        start = i + 1;
+    }
+    const QMutexLocker lock(&g_spellingLock);
+    return g_spellings.value(folded, folded);
 }
 
 } // namespace db::dialect

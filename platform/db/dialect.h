@@ -15,11 +15,17 @@ namespace dialect {
 
 // "Laboratory..tbLabSlip" and "Laboratory.dbo.tbLabSlip" name table
 // tbLabSlip of database Laboratory: an attached database in SQLite, a schema
-// in PostgreSQL. Both take "Laboratory.tbLabSlip". For SQLite, UPPER() and
-// LOWER() become the connection's own lab_upper() and lab_lower(), which
-// change every letter as the server's do, not only ASCII ones.
+// in PostgreSQL. Both take "Laboratory.tbLabSlip". UPPER() and LOWER()
+// become the application's own lab_upper() and lab_lower(), which change
+// every letter, not only ASCII ones, the same on both: on SQLite the
+// connection's functions, on the server those of the schema master. On the
+// server LIKE compares without letter case, as SQLite's does, and IFNULL is
+// COALESCE.
 QString translate(const QString &sql);
 QString translate(const QString &sql, Dialect d);
+
+// The statement's first word, upper-cased ("SELECT", "BEGIN").
+QString firstWord(const QString &sql);
 
 // How a connection runs a statement: prepared once and kept for the next
 // call of the same text, prepared for this call alone, or sent as it stands
@@ -61,7 +67,32 @@ QString upperText(const QString &text);
 // The server's own clock, as a SELECT expression.
 QString now(Dialect d);
 
-// The auto-numbered key column of a schema file written for SQLite.
+// Date arithmetic on stored dates and times ("2026-12-21 14:05:09" or
+// "2026-12-21", as SQL expressions). Empty text or Null gives Null.
+// The stored date and time days later (days: an SQL expression, may be
+// negative), "2026-12-24 00:00:00" for "2026-12-21" and 3.
+QString addDays(Dialect d, const QString &stored, const QString &days);
+// Whole days from the day of one to the day of the other.
+QString daysBetween(Dialect d, const QString &from, const QString &to);
+// Whole minutes from one to the other, toward zero.
+QString minutesBetween(Dialect d, const QString &from, const QString &to);
+
+// Inside a write transaction, before a new number is read as the highest
+// one in a table plus one: no other connection adds a row to it until this
+// transaction ends. SQLite's write transaction already holds the whole
+// database; the server locks the table for writers (readers go on).
+QString lockForNumbering(Dialect d, const QString &table);
+
+// The server folds the names of result columns to small letters
+// ("refnum"); the application reads them as the statement or the schema
+// spells them ("RefNum").
+QString columnSpelling(const QString &folded, const QString &sql);
+// Names as the schema spells them: every word of a schema file.
+void addSpellings(const QString &schemaText);
+
+// A schema file written for SQLite as the server takes it: an
+// auto-numbered key (AUTOINCREMENT) a SERIAL, REAL a DOUBLE PRECISION (the
+// server's REAL keeps 6 digits), BLOB a BYTEA, DATETIME a TIMESTAMP.
 QString schemaText(Dialect d, const QString &sqliteDdl);
 
 } // namespace dialect

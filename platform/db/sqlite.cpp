@@ -109,6 +109,12 @@ sqlite3 *handle(const QSqlDatabase &db)
 
 void setLockWaitHook(LockWaitHook hook) { g_hook = std::move(hook); }
 
+void lockWaitChanged(bool waiting)
+{
+    if (g_hook)
+        g_hook(waiting);
+}
+
 void LockWait::finished()
 {
     if (!waiting)

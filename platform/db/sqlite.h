@@ -19,6 +19,9 @@ namespace db::sqlite {
 // hourglass meanwhile).
 using LockWaitHook = std::function<void(bool waiting)>;
 void setLockWaitHook(LockWaitHook hook);
+// Tells the hook; the server's statements tell it too while the server
+// keeps them waiting.
+void lockWaitChanged(bool waiting);
 
 // How long one connection waits for a lock, and whether it is waiting now.
 struct LockWait {

@@ -42,6 +42,8 @@ public:
     // SQLite's result code of that failure (its low byte): for the
     // embedded database only.
     virtual int errorCode() const = 0;
+    // The server's SQLSTATE of that failure: for the server only.
+    virtual QString sqlState() const { return {}; }
     // Done with this run: the statement holds no lock.
     virtual void reset() = 0;
     // The connection closes: the statement is let go and does nothing more.

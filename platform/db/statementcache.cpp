@@ -1,5 +1,7 @@
 #include "platform/db/statementcache.h"
 
+#include "platform/db/server.h"
+
 namespace db {
 
 struct StatementCache::Entry {
@@ -92,7 +94,7 @@ StatementCache::Lease StatementCache::acquire(const QSqlDatabase &db, const QStr
 
     auto entry = std::make_shared<Entry>();
     entry->text = text;
-    entry->statement = m_sqlite ? sqliteStatement(m_sqlite) : qtStatement(db);
+    entry->statement = m_server ? serverStatement(m_server, keep) : m_sqlite ? sqliteStatement(m_sqlite) : qtStatement(db);
     entry->out = true;
     lease.m_entry = entry;
     if (m_made.size() >= m_made.capacity())
@@ -153,6 +155,7 @@ void StatementCache::close()
     }
     m_made.clear();
     m_sqlite = nullptr;
+    m_server.reset();
 }
 
 } // namespace db

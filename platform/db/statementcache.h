@@ -15,6 +15,10 @@ struct sqlite3;
 
 namespace db {
 
+namespace server {
+class Session;
+}
+
 // The prepared statements of one connection, kept for the next call with
 // the same text: preparing costs about as much as running a short statement.
 //
@@ -71,6 +75,8 @@ public:
     // handle; null: through QtSql.
     void useSqlite(sqlite3 *handle) { m_sqlite = handle; }
     bool usesSqlite() const { return m_sqlite != nullptr; }
+    // Statements made from now on run on the server session.
+    void useServer(std::shared_ptr<server::Session> session) { m_server = std::move(session); }
 
     // A statement for text: a kept one that is not out, else a new one,
     // kept when keep is true and no statement of that text is out.
@@ -99,6 +105,7 @@ private:
     QHash<QString, Order::iterator> m_index;
     std::vector<std::weak_ptr<Entry>> m_made; // every statement not yet gone, for close()
     sqlite3 *m_sqlite = nullptr;
+    std::shared_ptr<server::Session> m_server;
     qint64 m_prepared = 0;
 };
 

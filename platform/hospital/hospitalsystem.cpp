@@ -16,14 +16,6 @@ namespace {
 ComponentFactory *g_factory = nullptr;
 } // namespace
 
-// The last server login, in memory only: the components' own connections to a
-// server log on with it. The embedded database needs none.
-struct ServerCredential {
-    QString user;
-    QString password;
-};
-static ServerCredential g_serverCredential;
-
 ComponentFactory &components()
 {
     Q_ASSERT_X(g_factory, "hospital::components", "no component factory installed");
@@ -34,24 +26,7 @@ void setComponentFactory(ComponentFactory *factory) { g_factory = factory; }
 
 db::ConnectionPtr openComponentConnection(const HospitalSystemConfig &config)
 {
-    db::ConnectionSettings s = config.connection;
-    if (!s.embedded()) {
-        s.user = g_serverCredential.user;
-        s.password = g_serverCredential.password;
-    }
-    return db::Connection::open(s, config.procedures);
-}
-
-db::ConnectionPtr openSecondConnection(db::ConnectionSettings settings,
-                                       std::shared_ptr<const db::ProcedureRegistry> procedures)
-{
-    if (!settings.embedded()) {
-        if (settings.user.isEmpty())
-            settings.user = g_serverCredential.user;
-        if (settings.user.compare(g_serverCredential.user, Qt::CaseInsensitive) == 0)
-            settings.password = g_serverCredential.password;
-    }
-    return db::Connection::open(settings, std::move(procedures));
+    return db::Connection::open(config.connection, config.procedures);
 }
 
 HospitalComponents::HospitalComponents(HospitalSystemConfig config)
@@ -112,12 +87,10 @@ bool clsCurrentUser::tryLogin(const QString &userId, const QString &password)
     }
     db::ConnectionPtr connection;
     try {
-        db::ConnectionSettings s = m_config->connection;
-        if (!s.embedded()) {
-            s.user = userId.trimmed();
-            s.password = password;
-        }
-        connection = db::Connection::open(s, m_config->procedures);
+        // On a server too the connection is the settings' server role; the
+        // password typed here is checked against the user's stored hash and
+        // goes to no server.
+        connection = hospital::openComponentConnection(*m_config);
         const hospital::LoginOutcome outcome = hospital::checkLogin(*connection, userId, password, m_deptCode);
         if (!outcome.accepted) {
             ui::warn(outcome.message, title);
@@ -129,8 +102,6 @@ bool clsCurrentUser::tryLogin(const QString &userId, const QString &password)
                      QStringLiteral("Log In"));
         return false;
     }
-    if (!m_config->connection.embedded())
-        hospital::g_serverCredential = {userId.trimmed(), password};
     m_pending = connection;
     return true;
 }

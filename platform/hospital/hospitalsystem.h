@@ -11,23 +11,18 @@
 
 namespace hospital {
 
-// Where the components find the hospital database. For a server, the
-// password typed at the login is kept in memory only, for the connections
-// that the components open of their own.
+// Where the components find the hospital database. On a server every
+// connection of theirs logs on as the one server role of the settings; the
+// passwords typed at the login and the prompts are checked against the
+// users' stored hashes and sent to no server.
 struct HospitalSystemConfig {
     db::ConnectionSettings connection;
     std::shared_ptr<const db::ProcedureRegistry> procedures;
 };
 
-// Opens a connection of the components' own (the password prompt, the
-// patient master) with the settings given and the last login's credentials.
+// Opens a connection of the components' own (the login, the password
+// prompt, the patient master) with the settings given.
 db::ConnectionPtr openComponentConnection(const HospitalSystemConfig &config);
-
-// Opens a second connection with the settings given. A server connection
-// logs on with the password typed at the last login of that user, which
-// only the login holds, in memory; nothing asks for it or stores it.
-db::ConnectionPtr openSecondConnection(db::ConnectionSettings settings,
-                                       std::shared_ptr<const db::ProcedureRegistry> procedures);
 
 } // namespace hospital
 

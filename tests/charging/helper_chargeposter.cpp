@@ -1,12 +1,13 @@
-// A workstation posting out-patient charge slips on a database folder, for
+// A workstation posting out-patient charge slips on a test database, for
 // the test of two workstations posting at once:
-//   helper_chargeposter <folder> <slips>
+//   helper_chargeposter <database locator> <slips>
 // It prints "ready", waits for a line on its input, then posts the slips of
 // three lines each as the out-patient screen posts them and prints each
 // slip's number, or "failed: " and the reason.
 #include "charging/chargeposting.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "tests/support/fixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,9 +19,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString database = QString::fromLocal8Bit(argv[1]);
     const int slips = QString::fromLocal8Bit(argv[2]).toInt();
-    auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
+    auto c = db::Connection::open(testsupport::locatedSettings(database), hospitaldb::procedures());
     std::printf("ready\n");
     std::fflush(stdout);
     QFile in;

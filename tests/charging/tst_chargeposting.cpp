@@ -105,7 +105,6 @@ private slots:
     void cleanup()
     {
         m_guard.reset();
-        m_c->execute(QStringLiteral("DROP TRIGGER IF EXISTS Billing.trFailingCharge"));
     }
 
     void theNumberIsTheCounterPlusOneBetweenCAndL()
@@ -141,7 +140,7 @@ private slots:
         // The members at their class-E rates, quantity whole, the parent's
         // code, STAT and specimen; the profile line itself writes none.
         QCOMPARE(rowsOf(slip.number, QStringLiteral("Laboratory..tbLabMaster"),
-                        QStringLiteral("ExamID, Amount, Quantity, Stat, SpecimenID, COALESCE(ProfileID, ''), "
+                        QStringLiteral("ExamID, Amount, Quantity, Stat, SpecimenID, COALESCE(CAST(ProfileID AS TEXT), ''), "
                                        "COALESCE(ReaderID, ''), ReaderFee, PatientClass, RoomID, DoctorID, DoctorName")),
                  (QStringList{
                      "105|520|1|N|1||1001|325|O|OPD|1011|DR. MARIA LOURDES SANTIAGO",
@@ -170,8 +169,8 @@ private slots:
     void aFailedPostingLeavesNoRowAndItsNumberUsed()
     {
         // The third line's charge fails, as a full disk or a broken link would.
-        m_c->execute(QStringLiteral("CREATE TRIGGER Billing.trFailingCharge BEFORE INSERT ON tbBillingCharge "
-                                    "WHEN NEW.ItemID = '205' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(*m_c, QStringLiteral("Billing..tbBillingCharge"), QStringLiteral("ItemID"),
+                              QStringLiteral("205"), QStringLiteral("the disk is full"));
         setCounter(500);
         try {
             charging::postRequestLines(*m_c, outpatient(), {line("201", "195"), line("204", "235"), line("205", "235")});
@@ -182,7 +181,7 @@ private slots:
         QCOMPARE(rowsUnder(QStringLiteral("C501L")), 0);
         QCOMPARE(counter(), 501);
         QVERIFY(!m_c->inTransaction());
-        m_c->execute(QStringLiteral("DROP TRIGGER Billing.trFailingCharge"));
+        failing.remove();
         QCOMPARE(charging::postRequestLines(*m_c, outpatient(), {line("201", "195")}).number, QStringLiteral("C502L"));
     }
 
@@ -223,7 +222,7 @@ private slots:
         QProcess posters[2];
         for (QProcess &p : posters) {
             p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_chargeposter"),
-                    {m_db->folder(), QString::number(slips)});
+                    {m_db->locator(), QString::number(slips)});
             QVERIFY(p.waitForReadyRead(20000));
             QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
         }

@@ -49,6 +49,24 @@ class tst_OutpatientEntry : public QObject {
 
     db::Connection &db() { return *m_session->connection; }
     qint64 counter() { return db().query(QStringLiteral("SELECT ChargeSlip FROM Laboratory..tbLabSlip")).number(0); }
+    // Each row of a slip's lines as "value value ...": numbers as the
+    // program shows them (the server would write its decimal places into a
+    // text joined in SQL), a Null as "-".
+    QStringList rowTexts(const QString &sql, const QString &slip)
+    {
+        const db::Recordset rs = db().query(sql, {slip});
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList values;
+            for (int col = 0; col < rs.fieldCount(); ++col) {
+                const QVariant v = rs.valueAt(r, col);
+                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+                values << (v.isNull() ? QStringLiteral("-") : number ? QString::number(v.toDouble()) : v.toString());
+            }
+            out << values.join(QLatin1Char(' '));
+        }
+        return out;
+    }
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
 
@@ -139,7 +157,6 @@ private slots:
     }
     void cleanup()
     {
-        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS Billing.trFailingCharge"));
         m_session.reset();
     }
 
@@ -202,23 +219,18 @@ private slots:
 
         const QString slip = QStringLiteral("C%1L").arg(before + 1);
         QCOMPARE(counter(), before + 1);
-        QCOMPARE(columnTexts(db().query(QStringLiteral("SELECT ExamID || ' ' || Amount || ' ' || Stat || ' ' || "
-                                                        "COALESCE(ProfileID, '-') || ' ' || COALESCE(ReaderID, '-') "
-                                                        "|| ' ' || ReaderFee FROM Laboratory..tbLabMaster "
-                                                        "WHERE RefNum = ? ORDER BY RequestNum"),
-                                         {slip}),
-                             0),
+        QCOMPARE(rowTexts(QStringLiteral("SELECT ExamID, Amount, Stat, ProfileID, ReaderID, ReaderFee "
+                                         "FROM Laboratory..tbLabMaster WHERE RefNum = ? ORDER BY RequestNum"),
+                          slip),
                  (QStringList{"201 195 N - - 0", "207 180 Y 901 - 0", "208 225 Y 901 - 0", "209 270 Y 901 - 0",
                               "210 225 Y 901 - 0", "105 520 N - 1001 325"}));
-        QCOMPARE(columnTexts(db().query(QStringLiteral("SELECT ItemID || ' ' || SpecimenID FROM Station..tbNurseLogBook "
-                                                        "WHERE RefNum = ? ORDER BY LogID"),
-                                         {slip}),
-                             0),
+        QCOMPARE(rowTexts(QStringLiteral("SELECT ItemID, SpecimenID FROM Station..tbNurseLogBook WHERE RefNum = ? "
+                                         "ORDER BY LogID"),
+                          slip),
                  (QStringList{"201 2", "105 1"}));
-        QCOMPARE(columnTexts(db().query(QStringLiteral("SELECT RevenueID || ' ' || ItemID || ' ' || Amount || ' ' || IdNum "
-                                                        "FROM Billing..tbBillingCharge WHERE RefNum = ? ORDER BY ChargeID"),
-                                         {slip}),
-                             0),
+        QCOMPARE(rowTexts(QStringLiteral("SELECT RevenueID, ItemID, Amount, IdNum FROM Billing..tbBillingCharge "
+                                         "WHERE RefNum = ? ORDER BY ChargeID"),
+                          slip),
                  (QStringList{"LB 201 195 O2900001", "LB 901 1436.5 O2900001", "LB 105 520 O2900001",
                               "MD 1001 325 O2900001"}));
 
@@ -347,8 +359,8 @@ private slots:
 
     void aPostingThatFailsOnItsThirdLineLeavesNoRowAndKeepsTheLines()
     {
-        db().execute(QStringLiteral("CREATE TRIGGER Billing.trFailingCharge BEFORE INSERT ON tbBillingCharge "
-                                    "WHEN NEW.ItemID = '205' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(db(), QStringLiteral("Billing..tbBillingCharge"), QStringLiteral("ItemID"),
+                              QStringLiteral("205"), QStringLiteral("the disk is full"));
         const qint64 before = counter();
         int linesKept = 0;
         bool savesAgain = false;
@@ -367,7 +379,7 @@ private slots:
             linesKept = int(charging::requestLinesOf(*s->grdInput).size());
             savesAgain = s->cmdSaveNext->isEnabled();
             // Once the cause is gone the same lines go through.
-            db().execute(QStringLiteral("DROP TRIGGER Billing.trFailingCharge"));
+            failing.remove();
             QTest::mouseClick(s->cmdSaveNext, Qt::LeftButton);
             QVERIFY(s->lblRequestEntry[3]->text().isEmpty()); // cleared for the next patient
             QVERIFY(s->txtRequestEntry[0]->hasFocus());

@@ -1,5 +1,5 @@
-// Starts the application the way its main() does, on the database folder
-// given, logs in at the login dialog as the user given and, when the section
+// Starts the application the way its main() does, on the test database
+// given (its locator), logs in at the login dialog as the user given and, when the section
 // picker shows, clicks its background and presses Esc, as a user would. Says
 // on its standard output what it saw; its exit status is the application's.
 // Started by tst_startup.
@@ -28,10 +28,10 @@ int main(int argc, char *argv[])
     ui::prepareApplication(application);
     testsupport::prepareTestRun();
     if (argc < 4) {
-        std::fprintf(stderr, "usage: helper_startup DATABASE-FOLDER LOCK-FOLDER USER\n");
+        std::fprintf(stderr, "usage: helper_startup DATABASE LOCK-FOLDER USER\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString database = QString::fromLocal8Bit(argv[1]);
     settings::SingleInstance::setLockFolder(QString::fromLocal8Bit(argv[2]));
     const QString user = QString::fromLocal8Bit(argv[3]);
 
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     });
     watch.start();
 
-    const int status = app::runLaboratory(application, hospitaldb::embeddedSettings(folder));
+    const int status = app::runLaboratory(application, testsupport::locatedSettings(database));
     std::printf("returned=%d\n", status);
     std::fflush(stdout);
     return status;

@@ -94,7 +94,8 @@ private slots:
         m_c = m_db->open();
         m_c->execute(QStringLiteral("CREATE TABLE Build_File.tbExamWithNulls AS SELECT * FROM Build_File.tbCoLabExam "
                                     "WHERE 1 = 0"));
-        m_c->execute(QStringLiteral("DROP TABLE Build_File.tbCoLabExam"));
+        // The server drops the references of the other tables with it.
+        m_c->execute(QStringLiteral("DROP TABLE Build_File.tbCoLabExam") + (onServer() ? QStringLiteral(" CASCADE") : QString()));
         m_c->execute(QStringLiteral("ALTER TABLE Build_File.tbExamWithNulls RENAME TO tbCoLabExam"));
         m_c->execute(QStringLiteral("INSERT INTO Build_File..tbCoLabDivision (DivisionCode, Division) "
                                     "VALUES ('CP', 'CLINICAL PATHOLOGY')"));
@@ -163,7 +164,7 @@ private slots:
         row("fee Null", "ProfFeeE", null, "ProfFeeE", "0");
         row("MaxQty 3", "MaxQty", 3, "MaxQty", "3");
         row("MaxQty Null", "MaxQty", null, "MaxQty", "0");
-        row("markup", "MarkupPercentage", 12.5, "MarkupPercentage", 12.5);
+        row("markup", "MarkupPercentage", 25, "MarkupPercentage", 25.0); // whole, as the column keeps it
         row("conversion factor", "ConversionFactor", 0.0555, "ConversionFactor", 0.0555);
         row("Null normal value", "MaleMaxValue", null, "MaleMaxValue", 0.0);
         row("Null short name", "ShortName", null, "ShortName", "");

@@ -162,6 +162,71 @@ private slots:
         QVERIFY(r.ConnTest(r.ConnStr(4, QStringLiteral("LABORATORY"))));
     }
 
+    // The search's own connection: the application's whenever the settings
+    // name no other server, so that no second connection (and no typed
+    // password) goes anywhere but to the application's own server.
+    void searchConnectionStaysOnTheApplicationsServer_data()
+    {
+        QTest::addColumn<bool>("appOnServer");
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        // Empty host: the application's own connection serves.
+        QTest::newRow("no server") << true << "Provider=SQLOLEDB.8;Initial Catalog=LABORATORY" << "" << "" << 0 << ""
+                                   << "";
+        QTest::newRow("the local one") << false << "Data Source=(local)" << "" << "" << 0 << "" << "";
+        QTest::newRow("the application's server") << true << "Data Source=DB1;User ID=lab_search" << "" << "" << 0
+                                                  << "" << "";
+        QTest::newRow("same server, port written") << true << "Data Source=db1,5432" << "hospital" << "" << 0 << ""
+                                                   << "";
+        QTest::newRow("another port") << true << "Data Source=db1,5433" << "" << "db1" << 5433 << "hospital" << "";
+        QTest::newRow("another database") << true << "Data Source=db1" << "archive" << "db1" << 5432 << "archive"
+                                          << "";
+        QTest::newRow("another server, its own role")
+            << true << "Data Source=archive:6432;User ID=lab_search" << "" << "archive" << 6432 << "hospital"
+            << "lab_search";
+        QTest::newRow("a server from the embedded database")
+            << false << "Data Source=db1;User ID=lab_search" << "hospital" << "db1" << 0 << "hospital" << "lab_search";
+    }
+    void searchConnectionStaysOnTheApplicationsServer()
+    {
+        QFETCH(bool, appOnServer);
+        QFETCH(QString, connection);
+        QFETCH(QString, database);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        db::ConnectionSettings application = hospitaldb::embeddedSettings(QStringLiteral("/srv/lab"));
+        if (appOnServer) {
+            application = {};
+            application.driver = QStringLiteral("QPSQL");
+            application.host = QStringLiteral("db1");
+            application.port = 5432;
+            application.databaseName = QStringLiteral("hospital");
+            application.user = QStringLiteral("lab_app");
+        }
+        const QString app = QStringLiteral("TALVOR Current User");
+        const QString sec = QStringLiteral("Connection");
+        if (database.isEmpty())
+            settings::remove(app, sec, QStringLiteral("Database"));
+        else
+            settings::setValue(app, sec, QStringLiteral("Database"), database);
+        const std::optional<db::ConnectionSettings> own = core::ClassRefNum::ownServer(connection, application);
+        settings::remove(app, sec, QStringLiteral("Database"));
+        QCOMPARE(own.has_value(), !host.isEmpty());
+        if (!own)
+            return;
+        QVERIFY(!own->embedded());
+        QCOMPARE(own->host, host);
+        QCOMPARE(own->port, port);
+        QCOMPARE(own->databaseName, name);
+        QCOMPARE(own->user, role);
+    }
+
     void chargedItemDetails()
     {
         const db::Recordset lb = m_c->query(QStringLiteral(

@@ -74,7 +74,7 @@ private slots:
         for (const QString &sql : rows)
             m_c->execute(sql);
         addExam(9001, 25);
-        addExam(9002, 12.5);
+        addExam(9002, 12); // a whole percentage: the column keeps whole numbers
     }
     void init()
     {

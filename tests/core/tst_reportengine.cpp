@@ -245,9 +245,9 @@ private slots:
         QTest::newRow("no such database") << "\\ChargesBySection.rpt" << "Accounting" << listValues() << "" << true
                                           << "there is no database \"Accounting\"";
         QTest::newRow("statement fails on print") << "\\ChargesBySection.rpt" << "Billing" << listValues() << "" << true
-                                                  << "its statement failed: no such table";
+                                                  << (onServer() ? "its statement failed: relation" : "its statement failed: no such table");
         QTest::newRow("statement fails on preview") << "\\ChargesBySection.rpt" << "Billing" << listValues() << "" << false
-                                                    << "its statement failed: no such table";
+                                                    << (onServer() ? "its statement failed: relation" : "its statement failed: no such table");
         QTest::newRow("printer fails") << "\\ChargesBySection.rpt" << "Laboratory" << listValues() << "" << true
                                        << "the folder";
     }

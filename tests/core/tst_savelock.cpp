@@ -61,7 +61,7 @@ private slots:
 
         QProcess holder;
         holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/helper_dbholder"),
-                     {QStringLiteral("lock"), m_db->folder()});
+                     {QStringLiteral("lock"), m_db->locator()});
         QVERIFY(holder.waitForReadyRead(20000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
 

@@ -164,7 +164,7 @@ private slots:
         QProcess program;
         program.setProcessChannelMode(QProcess::SeparateChannels);
         program.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("helper_startup")),
-                      {m_db->folder(), locks.path(), QStringLiteral("RMENDOZA")});
+                      {m_db->locator(), locks.path(), QStringLiteral("RMENDOZA")});
         QVERIFY(program.waitForStarted(10000));
         const bool ended = program.waitForFinished(30000);
         if (!ended) {

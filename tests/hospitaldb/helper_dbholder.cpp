@@ -1,6 +1,8 @@
 // A second workstation program on a database folder, for the tests of what
 // one program does while another holds the files:
-//   lock <folder>     holds the write lock until its input closes
+//   lock <database>   holds the write lock until its input closes (a test
+//                     database's locator: on the server, every table locked
+//                     against writers, as the embedded write lock does)
 //   read <folder>     holds a read of every file until its input closes
 //   saves <folder>    saves across two databases without end, until killed
 //   setup <folder>    starts up on the folder as the application does and
@@ -10,6 +12,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "tests/support/fixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,9 +54,18 @@ int main(int argc, char *argv[])
             ready();
             return 0;
         }
-        auto c = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
+        auto c = db::Connection::open(testsupport::locatedSettings(folder), hospitaldb::procedures());
         if (mode == QLatin1String("lock")) {
             db::Transaction t(*c);
+            if (c->dialect() == db::Dialect::PostgreSQL) {
+                const db::Recordset tables = c->query(QStringLiteral(
+                    "SELECT schemaname || '.' || tablename FROM pg_tables WHERE schemaname IN ('master', 'laboratory', "
+                    "'build_file', 'patient_data', 'billing', 'radiology', 'station')"));
+                QStringList names;
+                for (int r = 0; r < tables.recordCount(); ++r)
+                    names << tables.textAt(r, 0);
+                c->execute(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
+            }
             ready();
             waitForInputToClose();
             return 0;

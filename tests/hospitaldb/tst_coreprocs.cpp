@@ -201,6 +201,11 @@ private slots:
         QCOMPARE(m_c->call(QStringLiteral("sp_Lab_Get_RefNum"), {QStringLiteral("4"), slip.toLower(), QString()}).recordCount(), 1);
         QCOMPARE(m_c->call(QStringLiteral("Lab_Cancel_GetCharges_PerItem"), {slip, exam}).number(QStringLiteral("Amount")), 350.5);
         QCOMPARE(m_c->call(QStringLiteral("LAB_GET_COSTCENTERNUMBER"), {slip}).recordCount(), 1);
+        const db::Recordset costCentre = m_c->call(QStringLiteral("Lab_Report_CostCenterSlip"), {slip});
+        QCOMPARE(costCentre.recordCount(), 1);
+        QCOMPARE(costCentre.text(QStringLiteral("Code")), exam);
+        QCOMPARE(costCentre.number(QStringLiteral("Amount")), 350.5);
+        QVERIFY(!costCentre.text(QStringLiteral("Examination")).isEmpty());
         const db::Recordset line = m_c->query(QStringLiteral("SELECT Stat, DoctorID, SpecimenID, Status FROM Laboratory..tbLabMaster WHERE RefNum = ?"), {slip});
         QCOMPARE(line.text(0), QStringLiteral("Y"));
         QVERIFY(line.value(2).isNull()); // no specimen given
@@ -219,6 +224,25 @@ private slots:
         } catch (const db::DbError &) {
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Laboratory..tbLabMaster")), before);
+    }
+
+    // A cash patient's assessment on the same cost-centre slip as a charge
+    // slip: its exam by its code, a reader's fee as the professional fee.
+    void costCentreSlipOfAnAssessment()
+    {
+        const QString exam = m_c->query(QStringLiteral("SELECT MIN(LabExamID) FROM Build_File..tbCoLabExam")).text(0);
+        const QString insert = QStringLiteral(
+            "INSERT INTO Laboratory..tbLabAssessment (AssessmentNum, PatientName, ItemID, Amount, RequestDate, "
+            "LineNumber, RevenueID) VALUES ('A900001', 'CRUZ, ANA', ?, ?, '2026-12-21 10:00:00', ?, ?)");
+        m_c->execute(insert, {exam, 420, 1, QStringLiteral("LB")});
+        m_c->execute(insert, {QStringLiteral("1050"), 150, 2, QStringLiteral("MD")});
+        const db::Recordset rs = m_c->call(QStringLiteral("Lab_Report_CostCenterSlip"), {QStringLiteral(" A900001 ")});
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(columnTexts(rs, rs.fieldIndex(QStringLiteral("Examination"))).contains(QStringLiteral("PROFESSIONAL FEE")),
+                 true);
+        QCOMPARE(columnTexts(rs, rs.fieldIndex(QStringLiteral("Code"))).contains(exam), true);
+        QCOMPARE(rs.text(QStringLiteral("Room")), QStringLiteral("CASH"));
+        QCOMPARE(rs.text(QStringLiteral("PatientName")), QStringLiteral("CRUZ, ANA"));
     }
 
     void census_data()

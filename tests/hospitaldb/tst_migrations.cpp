@@ -127,6 +127,7 @@ private slots:
     // every row it had.
     void aDatabaseOfThePreviousSchemaIsUpgraded()
     {
+        LAB_SKIP_ON_SERVER("the embedded files of a build before migrations were recorded");
         QTemporaryDir dir;
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("hospital"));
         makePreviousHospital(folder);
@@ -179,7 +180,7 @@ private slots:
         }
         QString message;
         try {
-            hospitaldb::setupEmbedded(fixture.folder());
+            setUpAgain(fixture);
         } catch (const db::DbError &e) {
             message = e.providerText();
         }
@@ -192,14 +193,10 @@ private slots:
                  0.0);
         // The index of the other table, dropped first by the same file, is
         // still there.
-        QCOMPARE(c->query(QStringLiteral("SELECT COUNT(*) FROM Laboratory..sqlite_master WHERE name = "
-                                         "'ixLabBuildFormFormatsName'"))
-                     .number(0),
-                 1.0);
+        QVERIFY(hasIndex(*c, QStringLiteral("Laboratory"), QStringLiteral("ixLabBuildFormFormatsName")));
         c->execute(QStringLiteral("ALTER TABLE Laboratory..tbLabAssessmentAside RENAME TO tbLabAssessment"));
         c.reset();
-        QCOMPARE(hospitaldb::setupEmbedded(fixture.folder()).appliedMigrations,
-                 QStringList{"Laboratory/core-008-names-in-any-case.sql"});
+        QCOMPARE(setUpAgain(fixture).appliedMigrations, QStringList{"Laboratory/core-008-names-in-any-case.sql"});
     }
 };
 

@@ -7,19 +7,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-QSet<QString> columnsOf(db::Connection &c, const QString &database, const QString &table)
-{
-    QSet<QString> names;
-    const db::Recordset rs = c.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(database, table));
-    for (int r = 0; r < rs.recordCount(); ++r)
-        names << rs.textAt(r, 1).toLower();
-    return names;
-}
-
-} // namespace
-
 class tst_Schema : public QObject {
     Q_OBJECT
 
@@ -111,7 +98,7 @@ private slots:
                "ON k.AccountNum = a.AccountNum WHERE a.AccountNum IS NOT NULL AND k.AccountNum IS NULL";
         QTest::newRow("admission packages")
             << "SELECT a.IdNum FROM Patient_Data..tbPatient a LEFT JOIN Build_File..tbCoLabProfile p "
-               "ON p.ExamID = a.PackageID WHERE a.PackageID <> '' AND p.ExamID IS NULL";
+               "ON CAST(p.ExamID AS TEXT) = a.PackageID WHERE a.PackageID <> '' AND p.ExamID IS NULL";
         QTest::newRow("visit doctors")
             << "SELECT v.IdNum FROM Patient_Data..tbOutPatient v LEFT JOIN Build_File..tbCoDoctor d "
                "ON d.DoctorID = v.AttendingDoctor WHERE v.AttendingDoctor IS NOT NULL AND d.DoctorID IS NULL";
@@ -170,7 +157,7 @@ private slots:
                "WHERE SUBSTR(v.AdmDate, 1, 10) < m.BirthDate";
         QTest::newRow("patients in two beds at once")
             << "SELECT COUNT(*) FROM (SELECT HospNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL "
-               "GROUP BY HospNum HAVING COUNT(*) > 1)";
+               "GROUP BY HospNum HAVING COUNT(*) > 1) twice";
         QTest::newRow("walk-in numbers above the counter")
             << "SELECT COUNT(*) FROM Patient_Data..tbCashPatient w, Patient_Data..tbLastWalkInNum n "
                "WHERE CAST(SUBSTR(w.HospNum, 2) AS INTEGER) > n.transnum";

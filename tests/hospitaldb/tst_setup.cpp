@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace testsupport;
 
@@ -26,6 +27,7 @@ private slots:
 
     void freshFolderGetsEveryDatabase()
     {
+        LAB_SKIP_ON_SERVER("the embedded database's folder");
         QTemporaryDir dir;
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("hospital"));
         hospitaldb::SetupOptions options;
@@ -47,6 +49,7 @@ private slots:
 
     void generatedPasswordIsGivenOnce()
     {
+        LAB_SKIP_ON_SERVER("the embedded database's folder");
         QTemporaryDir dir;
         const hospitaldb::SetupResult r = hospitaldb::setupEmbedded(dir.path());
         QCOMPARE(r.generatedPassword.size(), 10);
@@ -57,7 +60,10 @@ private slots:
     {
         TestDatabase fixture(true);
         auto c = fixture.open();
+        // The server refused any broken reference while the demo was loaded.
         for (const QString &name : db::hospitalDatabases()) {
+            if (onServer())
+                break;
             const db::Recordset broken = c->query(QStringLiteral("PRAGMA %1.foreign_key_check").arg(name));
             QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1: %2 broken references in %3")
                                                       .arg(name).arg(broken.recordCount()).arg(broken.textAt(0, 0))));
@@ -66,6 +72,64 @@ private slots:
         QCOMPARE(c->query(QStringLiteral("SELECT COUNT(*) FROM Build_File..tbCoUserDepartment d "
                                          "LEFT JOIN Build_File..tbCoUserLogin u ON u.UserID = d.UserID "
                                          "WHERE u.UserID IS NULL")).number(0), 0.0);
+    }
+
+    // A server database that would not keep texts as the hospital needs
+    // them, or that holds part of a hospital already, is refused as it is:
+    // nothing is made in it.
+    void anUnfitServerDatabaseIsRefused_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("holds");
+        QTest::addColumn<QString>("says");
+        const QString fit = QStringLiteral("ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+        QTest::newRow("Latin-1 texts") << "ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'" << ""
+                                       << "keeps its texts in LATIN1, not in UTF-8";
+        QTest::newRow("a language's order") << "ENCODING 'UTF8' LOCALE 'C' LOCALE_PROVIDER icu ICU_LOCALE 'en-US'" << ""
+                                            << "sorts texts by a language's rules";
+        QTest::newRow("part of a hospital") << fit << "CREATE SCHEMA laboratory"
+                                            << "already holds a hospital database (its schemas laboratory)";
+    }
+    void anUnfitServerDatabaseIsRefused()
+    {
+        if (!onServer())
+            QSKIP("a server's database");
+        QFETCH(QString, made);
+        QFETCH(QString, holds);
+        QFETCH(QString, says);
+        const QString name = newServerDatabaseName();
+        const db::ConnectionSettings settings = serverSettings(name);
+        serverAdmin().execute(
+            QStringLiteral("CREATE DATABASE %1 OWNER %2 %3 TEMPLATE template0").arg(name, settings.user, made));
+        const auto dropped = qScopeGuard([&name] { dropServerDatabase(name); });
+        const auto schemas = [&settings] {
+            auto c = db::Connection::open(settings, {});
+            return columnTexts(c->query(QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname "
+                                                       "NOT LIKE 'pg\\_%' AND nspname NOT IN ('information_schema', "
+                                                       "'public') ORDER BY nspname")),
+                               0);
+        };
+        if (!holds.isEmpty())
+            db::Connection::open(settings, {})->execute(holds);
+        const QStringList before = schemas();
+        QString message;
+        try {
+            hospitaldb::createServerHospital(settings);
+        } catch (const db::DbError &e) {
+            message = e.providerText();
+        }
+        QVERIFY2(message.contains(says), qPrintable(message));
+        QCOMPARE(schemas(), before);
+        if (!holds.isEmpty()) {
+            // A workstation does not start on it either.
+            message.clear();
+            try {
+                hospitaldb::updateServerHospital(settings);
+            } catch (const db::DbError &e) {
+                message = e.providerText();
+            }
+            QVERIFY2(message.contains(QLatin1String("is incomplete")), qPrintable(message));
+        }
     }
 
     void emptyHospitalHasSchemaButNoRows()

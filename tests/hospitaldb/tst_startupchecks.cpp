@@ -316,5 +316,5 @@ private slots:
     }
 };
 
-LAB_TEST_MAIN(tst_StartupChecks)
+LAB_TEST_MAIN_EMBEDDED(tst_StartupChecks)
 #include "tst_startupchecks.moc"

@@ -1,4 +1,4 @@
-// Adds exams to the exam master of a database folder as the exam screen
+// Adds exams to the exam master of a test database (its locator) as the exam screen
 // does, as fast as it can, and prints the code each was given: two of these
 // run at once in the exam master's test.
 #include "core/masterfile.h"
@@ -22,7 +22,8 @@ int main(int argc, char *argv[])
     const int count = QString::fromLocal8Bit(argv[3]).toInt();
     QTextStream out(stdout);
     try {
-        core::session().LabConnection = db::Connection::open(hospitaldb::embeddedSettings(folder), hospitaldb::procedures());
+        core::session().LabConnection =
+            db::Connection::open(testsupport::locatedSettings(folder), hospitaldb::procedures());
         for (int i = 1; i <= count; ++i) {
             const QString exam = QStringLiteral("WORKSTATION %1 EXAM %2").arg(name).arg(i);
             const core::MasterSaveResult r = core::SaveMasterRecord(

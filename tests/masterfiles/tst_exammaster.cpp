@@ -208,6 +208,9 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, control);
         QFETCH(QString, showing);
+        // The server's whole-number column keeps no fraction to show.
+        if (testsupport::onServer() && column == QLatin1String("MarkupPercentage") && stored.toDouble() != qRound(stored.toDouble()))
+            QSKIP("a fraction in a whole-number column is the embedded database's alone");
         const QString code = QStringLiteral("103");
         restore(code);
         if (!column.isEmpty())
@@ -378,7 +381,7 @@ private slots:
         const int perWorker = 25;
         QString error;
         const QMap<QString, QStringList> printed =
-            runTwoWorkers(QStringLiteral("helper_examadder"), m_db->folder(), perWorker, error);
+            runTwoWorkers(QStringLiteral("helper_examadder"), m_db->locator(), perWorker, error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<QString> codes;
         for (auto worker = printed.cbegin(); worker != printed.cend(); ++worker) {

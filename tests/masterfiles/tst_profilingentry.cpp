@@ -179,10 +179,11 @@ private slots:
 
     void aProfileWhoseExamIsGone()
     {
-        m_c->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        m_c->execute(QStringLiteral("INSERT INTO Build_File..tbCoLabProfile (ExamID, Classification, Active) "
-                                    "VALUES (999, 'C', 1)"));
-        m_c->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        {
+            testsupport::UncheckedReferences unchecked(*m_c, QStringLiteral("Build_File..tbCoLabProfile"));
+            m_c->execute(QStringLiteral("INSERT INTO Build_File..tbCoLabProfile (ExamID, Classification, Active) "
+                                        "VALUES (999, 'C', 1)"));
+        }
         work([&](frmLaboratoryProfile *s) {
             toMembers(s);
             clickNode(s, QStringLiteral("LIPID PROFILE"));

@@ -671,7 +671,7 @@ private slots:
         const int perWorker = 20;
         QString error;
         const QMap<QString, QStringList> printed =
-            runTwoWorkers(QStringLiteral("helper_walkinadder"), m_db->folder(), perWorker, error);
+            runTwoWorkers(QStringLiteral("helper_walkinadder"), m_db->locator(), perWorker, error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<QString> numbers;
         for (auto worker = printed.cbegin(); worker != printed.cend(); ++worker) {

@@ -1,5 +1,7 @@
 #include "tests/support/testmain.h"
 
+#include "tests/support/fixture.h"
+
 #include "platform/db/connection.h"
 #include "platform/hospital/passwords.h"
 #include "platform/settings/settings.h"
@@ -32,6 +34,7 @@ void filterPlatformNoise(QtMsgType type, const QMessageLogContext &context, cons
 void prepareTestRun()
 {
     g_previous = qInstallMessageHandler(filterPlatformNoise);
+    prepareBackend();
     static QTemporaryDir folder;
     settings::useFolder(QDir(folder.path()).filePath(QStringLiteral("settings")));
     settings::SingleInstance::setLockFolder(QDir(folder.path()).filePath(QStringLiteral("locks")));

@@ -15,7 +15,10 @@ void prepareTestRun();
 } // namespace testsupport
 
 // QTEST_MAIN with the test run prepared; the screens go before the
-// application does.
+// application does. A test program on the database fixture runs twice under
+// CTest, on the embedded database and on the test server ("<name>_server");
+// one about the embedded files alone uses LAB_TEST_MAIN_EMBEDDED, which
+// CTest runs once.
 #define LAB_TEST_MAIN(TestObject)                                                                                      \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
@@ -30,3 +33,5 @@ void prepareTestRun();
         ui::ScreenRegistry::instance().releaseInstances();                                                             \
         return failed;                                                                                                 \
     }
+
+#define LAB_TEST_MAIN_EMBEDDED(TestObject) LAB_TEST_MAIN(TestObject)

@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-QMap<QString, QStringList> runTwoWorkers(const QString &program, const QString &folder, int count, QString &error)
+QMap<QString, QStringList> runTwoWorkers(const QString &program, const QString &locator, int count, QString &error)
 {
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
     if (!QFileInfo::exists(path)) {
@@ -18,7 +18,7 @@ QMap<QString, QStringList> runTwoWorkers(const QString &program, const QString &
     const std::array<QString, 2> names = {QStringLiteral("A"), QStringLiteral("B")};
     std::array<QProcess, 2> workers;
     for (size_t i = 0; i < workers.size(); ++i)
-        workers[i].start(path, {folder, names[i], QString::number(count)});
+        workers[i].start(path, {locator, names[i], QString::number(count)});
     QMap<QString, QStringList> printed;
     for (size_t i = 0; i < workers.size(); ++i) {
         QProcess &w = workers[i];

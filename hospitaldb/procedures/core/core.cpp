@@ -255,7 +255,7 @@ void registerCore(db::ProcedureRegistry &r)
               return ctx.query(
                   QStringLiteral(
                       "SELECT l.RefNum AS DocumentNum, l.RequestDate AS DocumentDate, l.HospNum, l.IdNum, "
-                      "COALESCE(%1, '') AS PatientName, l.RoomID AS Room, l.ExamID AS Code, "
+                      "COALESCE(%1, '') AS PatientName, l.RoomID AS Room, CAST(l.ExamID AS TEXT) AS Code, "
                       "COALESCE(e.LabExam, '') AS Examination, COALESCE(s.LabSection, '') AS Section, "
                       "l.Quantity, l.Amount "
                       "FROM Laboratory..tbLabMaster l "

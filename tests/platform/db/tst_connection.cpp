@@ -74,7 +74,7 @@ private slots:
     void everyDatabaseIsReachableByName()
     {
         for (const QString &name : db::hospitalDatabases()) {
-            const db::Recordset rs = m_c->query(QStringLiteral("SELECT COUNT(*) FROM %1..sqlite_master").arg(name));
+            const db::Recordset rs = m_c->query(QStringLiteral("SELECT COUNT(*) FROM %1..tbSchemaMigration").arg(name));
             QCOMPARE(rs.recordCount(), 1);
         }
         // Unqualified names are the Laboratory's, the connection's default.
@@ -99,6 +99,27 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(db::dialect::translate(sql), expected);
+    }
+
+    // The server's UPPER and LOWER follow the database's locale, its LIKE
+    // minds letter case: statements for it take the application's own case
+    // functions and a LIKE that does not.
+    void translateForTheServer_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("upper") << "SELECT UPPER(m.LastName) FROM a..b m" << "SELECT master.lab_upper(m.LastName) FROM a.b m";
+        QTest::newRow("lower") << "where lower (y) = 'x'" << "where master.lab_lower(y) = 'x'";
+        QTest::newRow("schema named") << "SELECT pg_catalog.upper(x)" << "SELECT pg_catalog.upper(x)";
+        QTest::newRow("like") << "WHERE a LIKE ? AND b NOT like 'LIKE%'" << "WHERE a ILIKE ? AND b NOT ILIKE 'LIKE%'";
+        QTest::newRow("ifnull") << "SELECT IFNULL(a, '')" << "SELECT COALESCE(a, '')";
+        QTest::newRow("other names untouched") << "SELECT LIKED, UNLIKE(x), IFNULLS FROM t" << "SELECT LIKED, UNLIKE(x), IFNULLS FROM t";
+    }
+    void translateForTheServer()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(db::dialect::translate(sql, db::Dialect::PostgreSQL), expected);
     }
 
     // SQLite's UPPER and LOWER change ASCII letters only: statements for it
@@ -249,7 +270,10 @@ private slots:
             m_c->query(QStringLiteral("SELECT * FROM Laboratory..tbMissing"));
             QFAIL("no error");
         } catch (const db::DbError &e) {
-            QVERIFY2(e.providerText().contains(QStringLiteral("no such table")), qPrintable(e.providerText()));
+            // SQLite's words, or the server's.
+            QVERIFY2(e.providerText().contains(QStringLiteral("no such table"))
+                         || e.providerText().contains(QStringLiteral("does not exist")),
+                     qPrintable(e.providerText()));
         }
     }
 
@@ -405,8 +429,8 @@ private slots:
         QVERIFY2(QFileInfo::exists(worker), qPrintable(worker));
         const int perWorker = 150;
         QProcess a, b;
-        a.start(worker, {m_db->folder(), QString::number(perWorker)});
-        b.start(worker, {m_db->folder(), QString::number(perWorker)});
+        a.start(worker, {m_db->locator(), QString::number(perWorker)});
+        b.start(worker, {m_db->locator(), QString::number(perWorker)});
         QVERIFY(a.waitForFinished(120000));
         QVERIFY(b.waitForFinished(120000));
         QCOMPARE(a.exitCode(), 0);
@@ -450,15 +474,30 @@ private slots:
         db::ConnectionSettings s;
         s.driver = QStringLiteral("QPSQL");
         s.host = QStringLiteral("dbserver");
-        s.user = QStringLiteral("labuser");
-        s.password = QStringLiteral("secret");
-        const QString text = s.toConnectionString();
-        QVERIFY(!text.contains(QStringLiteral("secret")));
-        const db::ConnectionSettings back = db::ConnectionSettings::fromConnectionString(text);
-        QCOMPARE(back.host, QStringLiteral("dbserver"));
-        QCOMPARE(back.user, QStringLiteral("labuser"));
-        QVERIFY(back.password.isEmpty());
+        s.port = 5433;
+        s.databaseName = QStringLiteral("hospital");
+        s.user = QStringLiteral("laboratory");
+        s.options = QStringLiteral("sslmode=verify-full");
+        const db::ConnectionSettings back = db::ConnectionSettings::fromConnectionString(s.toConnectionString());
+        QCOMPARE(back.host, s.host);
+        QCOMPARE(back.port, s.port);
+        QCOMPARE(back.databaseName, s.databaseName);
+        QCOMPARE(back.user, s.user);
+        QCOMPARE(back.options, s.options);
+        QVERIFY(back.sameDatabase(s));
         QVERIFY(!m_c->ConnectionString().contains(QStringLiteral("assword")));
+
+        // The options go to libpq; a password among them is refused.
+        const auto keywords = db::serverKeywords(s);
+        QVERIFY(keywords.contains(qMakePair(QByteArray("sslmode"), QByteArray("verify-full"))));
+        QVERIFY(keywords.contains(qMakePair(QByteArray("user"), QByteArray("laboratory"))));
+        s.options = QStringLiteral("sslmode=require password=secret");
+        try {
+            db::serverKeywords(s);
+            QFAIL("a password in the options was taken");
+        } catch (const db::DbError &e) {
+            QVERIFY(!e.providerText().contains(QStringLiteral("secret")));
+        }
     }
 
     void openingAFolderWithoutDatabasesFails()

@@ -51,8 +51,8 @@ QStringList codesOf(const db::Recordset &rs)
 
 } // namespace
 
-// Run twice: with the embedded database's statements through SQLite's own
-// interface, and through QtSql, the route a database server takes.
+// Run twice on the embedded database: with its statements through SQLite's
+// own interface, and through QtSql; once on the server.
 class tst_Statements : public QObject {
     Q_OBJECT
 
@@ -169,13 +169,18 @@ private slots:
         QCOMPARE(m_c->query(kFrom, {1}).recordCount(), 5);
         QVERIFY(m_c->statements().kept() > 0);
         m_c->execute(QStringLiteral("ALTER TABLE Laboratory.tbScratch ADD COLUMN Note TEXT"));
-        QCOMPARE(m_c->statements().kept(), 0);
+        // The server prepares again by itself what the change touched.
+        if (!onServer())
+            QCOMPARE(m_c->statements().kept(), 0);
         QCOMPARE(m_c->query(all).fieldNames(), QStringList({"Code", "Amount", "Note"}));
-        // Changed by another workstation: what read the old shape reads the new.
+        QCOMPARE(m_c->query(kFrom, {1}).recordCount(), 5);
+        // Changed by another workstation: what read the old shape reads the
+        // new (the server spells a name that no schema file of this build
+        // gives in small letters; names are read without letter case).
         db::ConnectionPtr other = db::Connection::open(settings(), nestingProcedures());
         other->execute(QStringLiteral("ALTER TABLE Laboratory.tbScratch ADD COLUMN Extra TEXT DEFAULT 'x'"));
         const db::Recordset rs = m_c->query(all);
-        QCOMPARE(rs.fieldNames(), QStringList({"Code", "Amount", "Note", "Extra"}));
+        QCOMPARE(rs.fieldNames().join(QLatin1Char(',')).toLower(), QStringLiteral("code,amount,note,extra"));
         QCOMPARE(rs.text(QStringLiteral("Extra")), QStringLiteral("x"));
     }
 
@@ -222,26 +227,40 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, unread.next(row));
     }
 
-    // The embedded database's rows read through SQLite itself come as QtSql
-    // gave them: the same types, the same Nulls, the same column names.
-    void rowsReadAsQtSqlReadsThem()
+    // Rows read the same on both databases, and through SQLite itself as
+    // through QtSql: the same types, the same Nulls, the same column names.
+    void rowsReadTheSameEveryWay()
     {
-        QCOMPARE(m_c->statements().usesSqlite(), m_sqliteInterface);
-        const QString sql = QStringLiteral(
+        QCOMPARE(m_c->statements().usesSqlite(), m_sqliteInterface && !onServer());
+        const QString sql = QStringLiteral("SELECT 7 AS Whole, 2.5 AS Part, 'text' AS Words, NULL AS Missing, Code, "
+                                           "Amount * 2 AS Twice, Amount / 4.0 AS Quarter, '' AS Empty "
+                                           "FROM Laboratory..tbScratch WHERE Code = ?");
+        const db::Recordset rs = m_c->query(sql, {QStringLiteral("B")});
+        const QVariantList expected{qint64(7), 2.5, QStringLiteral("text"), QVariant(QMetaType::fromType<QString>()),
+                                    QStringLiteral("B"), qint64(4), 0.5, QStringLiteral("")};
+        QCOMPARE(rs.fieldNames(), QStringList({"Whole", "Part", "Words", "Missing", "Code", "Twice", "Quarter", "Empty"}));
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            QCOMPARE(rs.value(i).metaType(), expected.at(i).metaType());
+            QCOMPARE(rs.value(i).isNull(), expected.at(i).isNull());
+            QCOMPARE(rs.value(i), expected.at(i));
+        }
+        if (onServer())
+            return;
+        const QString embedded = QStringLiteral(
             "SELECT 7 AS Whole, 2.5 AS Part, 'text' AS Words, NULL AS Missing, x'00ff' AS Bytes, "
             "\"Code\", Amount * 2, '' AS Empty FROM Laboratory..tbScratch WHERE Code = ?");
-        const db::Recordset rs = m_c->query(sql, {QStringLiteral("B")});
+        const db::Recordset own = m_c->query(embedded, {QStringLiteral("B")});
         QSqlQuery q(m_c->handle());
-        QVERIFY(q.prepare(db::dialect::translate(sql, db::Dialect::SQLite)));
+        QVERIFY(q.prepare(db::dialect::translate(embedded, db::Dialect::SQLite)));
         q.addBindValue(QStringLiteral("B"));
         QVERIFY(q.exec());
         QVERIFY(q.next());
-        QCOMPARE(rs.fieldCount(), q.record().count());
-        for (int i = 0; i < rs.fieldCount(); ++i) {
-            QCOMPARE(rs.fieldName(i), q.record().fieldName(i));
-            QCOMPARE(rs.value(i).metaType(), q.value(i).metaType());
-            QCOMPARE(rs.value(i).isNull(), q.value(i).isNull());
-            QCOMPARE(rs.value(i), q.value(i));
+        QCOMPARE(own.fieldCount(), q.record().count());
+        for (int i = 0; i < own.fieldCount(); ++i) {
+            QCOMPARE(own.fieldName(i), q.record().fieldName(i));
+            QCOMPARE(own.value(i).metaType(), q.value(i).metaType());
+            QCOMPARE(own.value(i).isNull(), q.value(i).isNull());
+            QCOMPARE(own.value(i), q.value(i));
         }
     }
 
@@ -292,9 +311,12 @@ int main(int argc, char *argv[])
     testsupport::prepareTestRun();
     QTEST_SET_MAIN_SOURCE_PATH
     int failed = 0;
+    // The server has one way.
     for (const bool sqliteInterface : {true, false}) {
         tst_Statements tc(sqliteInterface);
         failed += QTest::qExec(&tc, argc, argv);
+        if (testsupport::onServer())
+            break;
     }
     return failed;
 }

@@ -227,6 +227,7 @@ private slots:
     {
         hospital::HospitalSystemConfig gone = *m_fixture->config();
         gone.connection.dataFolder = QStringLiteral("/nonexistent/hospital");
+        gone.connection.databaseName = QStringLiteral("lab_no_such_database");
         LabSearchCodes::clslabexams search(std::make_shared<const hospital::HospitalSystemConfig>(gone));
         hospital::CodeRecord r;
         QCOMPARE(answeringDialogs(nullptr, [&]() { r = search.showSearchForm(1, QStringLiteral("101"), QStringLiteral("B")); }),

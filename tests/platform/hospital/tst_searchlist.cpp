@@ -172,16 +172,13 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, index);
         const auto [first, past] = db::dialect::prefixBounds(db::dialect::upperText(QStringLiteral("peña")));
-        const db::Recordset plan = m_c->query(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 t WHERE UPPER(t.LastName) >= ? AND UPPER(t.LastName) < ? "
-                           "ORDER BY UPPER(t.LastName), UPPER(t.FirstName)")
-                .arg(table),
-            {first, past});
-        QString steps;
-        for (int r = 0; r < plan.recordCount(); ++r)
-            steps += plan.textAt(r, 3) + QLatin1Char('\n');
-        QVERIFY2(steps.contains(QStringLiteral("USING INDEX %1").arg(index)), qPrintable(steps));
-        QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")), qPrintable(steps));
+        const QString steps = queryPlan(*m_c,
+                                        QStringLiteral("SELECT * FROM %1 t WHERE UPPER(t.LastName) >= ? AND UPPER(t.LastName) < ? "
+                                                       "ORDER BY UPPER(t.LastName), UPPER(t.FirstName)")
+                                            .arg(table),
+                                        {first, past});
+        QVERIFY2(planUses(steps, index), qPrintable(steps));
+        QVERIFY2(!planSorts(steps), qPrintable(steps));
     }
 
     // Texts that look like SQL are only searched for.

@@ -321,7 +321,9 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("cause");
         QTest::newRow("no such table") << "table C = Laboratory..tbFixtureCharge\ndata\nSELECT Amount FROM {C}\nend data"
-                                       << "Billing" << "its statement failed: no such table: Billing.tbFixtureCharge";
+                                       << "Billing"
+                                       << (onServer() ? "its statement failed: relation \"billing.tbfixturecharge\" does not exist"
+                                                      : "its statement failed: no such table: Billing.tbFixtureCharge");
         QTest::newRow("no such column") << "table C = Laboratory..tbFixtureCharge\ndata\nSELECT Amount FROM {C}\nend data\n"
                                            "section detail\ntext 0 0 10 5 \"{Discount}\"\nend"
                                         << "Laboratory" << "its data has no column \"Discount\"";
