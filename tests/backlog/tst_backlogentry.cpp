@@ -182,7 +182,6 @@ private slots:
     }
     void cleanup()
     {
-        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS Laboratory.trFailingLine"));
         m_session.reset();
     }
 
@@ -371,14 +370,20 @@ private slots:
         // The 25 values of each line as the laboratory master keeps them.
         const db::Recordset rows = db().query(QStringLiteral(
             "SELECT HospNum, IdNum, ExamID, Amount, UserID, PatientClass, RoomID, DoctorID, Stat, RefNum, Quantity, "
-            "RequestDate, COALESCE(Remarks, ''), Transplant, Dialysis, COALESCE(SpecimenID, ''), "
-            "COALESCE(NurseRequestNum, ''), COALESCE(ProfileID, ''), COALESCE(ReaderID, ''), ReaderFee, DoctorName, "
+            "RequestDate, Remarks, Transplant, Dialysis, SpecimenID, NurseRequestNum, ProfileID, ReaderID, ReaderFee, "
+            "DoctorName, "
             "OpService, ORNum, Status FROM Laboratory..tbLabMaster WHERE RefNum = 'M12345L' ORDER BY RequestNum"));
+        // Read as values: numbers as the program shows them, the date stored.
         QStringList seen;
         for (int r = 0; r < rows.recordCount(); ++r) {
             QStringList values;
-            for (int c = 0; c < rows.fieldCount(); ++c)
-                values << (c == 11 ? dates::stored(dates::readDateTime(rows.valueAt(r, c))) : rows.textAt(r, c));
+            for (int c = 0; c < rows.fieldCount(); ++c) {
+                const QVariant v = rows.valueAt(r, c);
+                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+                    || v.typeId() == QMetaType::Int;
+                values << (c == 11 ? dates::stored(dates::readDateTime(v)) : number ? QString::number(v.toDouble())
+                                                                                     : v.toString());
+            }
             seen << values.join(QLatin1Char('|'));
         }
         const QString head = QStringLiteral("100901|O2900001|");
@@ -403,8 +408,8 @@ private slots:
 
     void aFailureOnTheThirdLineLeavesNothingAndKeepsTheLines()
     {
-        db().execute(QStringLiteral("CREATE TRIGGER Laboratory.trFailingLine BEFORE INSERT ON tbLabMaster "
-                                    "WHEN NEW.ExamID = 205 BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        FailingInsert failing(db(), QStringLiteral("Laboratory..tbLabMaster"), QStringLiteral("ExamID"),
+                              QStringLiteral("205"), QStringLiteral("the disk is full"));
         int linesKept = 0;
         bool stillThere = false;
         open([&](frmBackLogEntry *s) {
@@ -422,7 +427,7 @@ private slots:
             linesKept = int(charging::requestLinesOf(*s->grdInput).size());
             stillThere = s->isVisible() && s->txtCSNum->text() == QLatin1String("77001") && !s->saveSucceeded();
             // Once the cause is gone the same lines go through, under the same CS #.
-            db().execute(QStringLiteral("DROP TRIGGER Laboratory.trFailingLine"));
+            failing.remove();
             QTest::mouseClick(s->cmdRequestEntry[0], Qt::LeftButton);
             QVERIFY(s->txtLName->text().isEmpty());
         });
