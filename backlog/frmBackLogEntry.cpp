@@ -2,9 +2,11 @@
 
 #include "charging/chargeposting.h"
 #include "charging/examlinecontroller.h"
+#include "charging/requestheader.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
+#include "core/screenparts.h"
 #include "core/session.h"
 #include "patients/clsCashPatientSearch.h"
 #include "patients/clsOutpatientSearch.h"
@@ -31,6 +33,10 @@
 
 namespace backlog {
 
+using charging::doctorCodeChanged;
+using charging::fillRequestCategories;
+using charging::requestEntryTitle;
+
 namespace {
 
 const QString Title = QStringLiteral("Manual Request Entry");
@@ -39,24 +45,12 @@ const QString ExitQuestion = QStringLiteral("Are you sure you want to exit witho
 enum PatientType { WalkIn = 0, Charge = 1, Confined = 2 };
 enum Button { SaveNext = 0, SaveExit = 1, SavePrint = 3, Exit = 4 };
 
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
+using core::parts::caption;
+using core::parts::placed;
 
 QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    QLineEdit *box = named(new QLineEdit(parent), name, place);
+    QLineEdit *box = placed(new QLineEdit(parent), name, place);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -87,35 +81,26 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     setFixedSize(ui::twipsSize(11595, 8460));
 
     // The title band.
-    auto *header = named(new QLabel(QStringLiteral("Manual Request Entry"), this), QStringLiteral("lblHeader_0"),
-                         twipsRect(240, 90, 6500, 500));
-    QFont big = header->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    header->setFont(big);
-    QPalette navy = header->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(navy);
-    lblHeader = {header};
-    chkService = named(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
+    lblHeader = {requestEntryTitle(this, QStringLiteral("Manual Request Entry"), twipsRect(240, 90, 6500, 500))};
+    chkService = placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
                        twipsRect(7600, 200, 3800, 315));
 
     // The patient type.
-    Frame2 = named(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("Frame2"),
+    Frame2 = placed(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("Frame2"),
                    twipsRect(120, 680, 11355, 600));
     const char *types[] = {"&Walk-In Patients", "C&harge Patients", "&Confined Patients"};
     for (int i = 0; i < 3; ++i) {
-        optPatientType[size_t(i)] = named(new QRadioButton(QString::fromLatin1(types[i]), Frame2),
+        optPatientType[size_t(i)] = placed(new QRadioButton(QString::fromLatin1(types[i]), Frame2),
                                           QStringLiteral("optPatientType_%1").arg(i),
                                           twipsRect(240 + i * 3000, 250, 2700, 285));
         connect(optPatientType[size_t(i)], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
 
     // The patient and the request header.
-    auto *fraPatient = named(new QGroupBox(this), QStringLiteral("fraPatient"), twipsRect(120, 1330, 11355, 2000));
+    auto *fraPatient = placed(new QGroupBox(this), QStringLiteral("fraPatient"), twipsRect(120, 1330, 11355, 2000));
     caption(fraPatient, QStringLiteral("Patient Name :"), twipsRect(120, 270, 1300, 285));
-    txtLName = named(new QLineEdit(fraPatient), QStringLiteral("txtLName"), twipsRect(1450, 240, 5400, 330));
-    lblRequest[13] = named(new QLabel(QStringLiteral("Transaction No. :"), fraPatient), QStringLiteral("lblRequest_13"),
+    txtLName = placed(new QLineEdit(fraPatient), QStringLiteral("txtLName"), twipsRect(1450, 240, 5400, 330));
+    lblRequest[13] = placed(new QLabel(QStringLiteral("Transaction No. :"), fraPatient), QStringLiteral("lblRequest_13"),
                            twipsRect(6950, 270, 1600, 285));
     txtHospNum = lockedBox(fraPatient, QStringLiteral("txtHospNum"), twipsRect(8550, 240, 2650, 330));
 
@@ -127,38 +112,38 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     txtAge = lockedBox(fraPatient, QStringLiteral("txtAge"), twipsRect(5350, 660, 1500, 330));
 
     caption(fraPatient, QStringLiteral("Doctor  :"), twipsRect(120, 1110, 1300, 285));
-    txtDoctorID = named(new QLineEdit(fraPatient), QStringLiteral("txtDoctorID"), twipsRect(1450, 1080, 1000, 330));
-    cmdBrowseDoctor = named(new QPushButton(QStringLiteral("..."), fraPatient), QStringLiteral("cmdBrowseDoctor"),
+    txtDoctorID = placed(new QLineEdit(fraPatient), QStringLiteral("txtDoctorID"), twipsRect(1450, 1080, 1000, 330));
+    cmdBrowseDoctor = placed(new QPushButton(QStringLiteral("..."), fraPatient), QStringLiteral("cmdBrowseDoctor"),
                             twipsRect(2480, 1080, 380, 330));
-    txtDoctorName = named(new QLineEdit(fraPatient), QStringLiteral("txtDoctorName"), twipsRect(2900, 1080, 3950, 330));
+    txtDoctorName = placed(new QLineEdit(fraPatient), QStringLiteral("txtDoctorName"), twipsRect(2900, 1080, 3950, 330));
     caption(fraPatient, QStringLiteral("Transplant :"), twipsRect(6950, 1110, 1450, 285));
-    cboTransplant = named(new QComboBox(fraPatient), QStringLiteral("cboTransplant"), twipsRect(8550, 1080, 2650, 330));
+    cboTransplant = placed(new QComboBox(fraPatient), QStringLiteral("cboTransplant"), twipsRect(8550, 1080, 2650, 330));
 
     caption(fraPatient, QStringLiteral("CS # :"), twipsRect(120, 1530, 1300, 285));
-    txtCSNum = named(new QLineEdit(fraPatient), QStringLiteral("txtCSNum"), twipsRect(1450, 1500, 2000, 330));
+    txtCSNum = placed(new QLineEdit(fraPatient), QStringLiteral("txtCSNum"), twipsRect(1450, 1500, 2000, 330));
     // Typing keeps to the digits; this keeps a pasted text to them too.
     txtCSNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCSNum));
     caption(fraPatient, QStringLiteral("OR # :"), twipsRect(3700, 1530, 650, 285));
-    txtORNum = named(new QLineEdit(fraPatient), QStringLiteral("txtORNum"), twipsRect(4350, 1500, 2500, 330));
+    txtORNum = placed(new QLineEdit(fraPatient), QStringLiteral("txtORNum"), twipsRect(4350, 1500, 2500, 330));
     caption(fraPatient, QStringLiteral("Dialysis"), twipsRect(6950, 1530, 1450, 285));
-    cboDialysis = named(new QComboBox(fraPatient), QStringLiteral("cboDialysis"), twipsRect(8550, 1500, 2650, 330));
+    cboDialysis = placed(new QComboBox(fraPatient), QStringLiteral("cboDialysis"), twipsRect(8550, 1500, 2650, 330));
 
     // The exam table.
-    fraTable = named(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
+    fraTable = placed(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
                      twipsRect(120, 3400, 11355, 4000));
-    grdInput = named(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3340));
+    grdInput = placed(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3340));
     caption(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3690, 2400, 255));
     fraSpecimen = charging::SpecimenPick::makeListFrame(this, twipsRect(2400, 4000, 5700, 2700), &lvwSpecimen);
 
     // The totals and the greeting of the day.
-    lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(240, 7500, 6500, 300));
+    lblToday = placed(new QLabel(this), QStringLiteral("lblToday"), twipsRect(240, 7500, 6500, 300));
     QFont italic = lblToday->font();
     italic.setItalic(true);
     italic.setBold(true);
     lblToday->setFont(italic);
-    auto *fraTotals = named(new QGroupBox(QStringLiteral("Total Charges"), this), QStringLiteral("fraTotals"),
+    auto *fraTotals = placed(new QGroupBox(QStringLiteral("Total Charges"), this), QStringLiteral("fraTotals"),
                             twipsRect(8280, 7380, 3195, 560));
-    lblBatchTotal = named(new QLabel(fraTotals), QStringLiteral("lblBatchTotal"), twipsRect(90, 220, 3015, 300));
+    lblBatchTotal = placed(new QLabel(fraTotals), QStringLiteral("lblBatchTotal"), twipsRect(90, 220, 3015, 300));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = lblBatchTotal->font();
     bold.setBold(true);
@@ -171,26 +156,26 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     for (const auto &[index, text] : buttons) {
         if (index == Exit)
             left = 9900;
-        QPushButton *b = named(new QPushButton(QString::fromLatin1(text), this),
+        QPushButton *b = placed(new QPushButton(QString::fromLatin1(text), this),
                                QStringLiteral("cmdRequestEntry_%1").arg(index), twipsRect(left, 7980, 1500, 420));
         cmdRequestEntry[size_t(index)] = b;
         connect(b, &QPushButton::clicked, this, [this, i = index] { cmdRequestEntry_Click(i); });
         left += 1620;
     }
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
+    cmdCancel = placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                       twipsRect(8280, 7980, 1500, 420));
 
     // Carried by the screen and never shown.
-    txtIdNumber = named(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 1000, 300));
-    txtRoomClassId = named(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 500, 300));
-    txtRoom = named(new QLineEdit(this), QStringLiteral("txtRoom"), twipsRect(0, 0, 1000, 300));
-    txtAccountNum = named(new QLineEdit(this), QStringLiteral("txtAccountNum"), twipsRect(0, 0, 1000, 300));
-    lblTotalRequests = named(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(0, 0, 500, 300));
-    lblPackage = named(new QLabel(QStringLiteral("Package "), this), QStringLiteral("lblPackage"), twipsRect(0, 0, 800, 300));
-    txtPackageCode = named(new QLineEdit(this), QStringLiteral("txtPackageCode"), twipsRect(0, 0, 1000, 300));
-    txtPackageName = named(new QLineEdit(this), QStringLiteral("txtPackageName"), twipsRect(0, 0, 3000, 300));
+    txtIdNumber = placed(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 1000, 300));
+    txtRoomClassId = placed(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 500, 300));
+    txtRoom = placed(new QLineEdit(this), QStringLiteral("txtRoom"), twipsRect(0, 0, 1000, 300));
+    txtAccountNum = placed(new QLineEdit(this), QStringLiteral("txtAccountNum"), twipsRect(0, 0, 1000, 300));
+    lblTotalRequests = placed(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(0, 0, 500, 300));
+    lblPackage = placed(new QLabel(QStringLiteral("Package "), this), QStringLiteral("lblPackage"), twipsRect(0, 0, 800, 300));
+    txtPackageCode = placed(new QLineEdit(this), QStringLiteral("txtPackageCode"), twipsRect(0, 0, 1000, 300));
+    txtPackageName = placed(new QLineEdit(this), QStringLiteral("txtPackageName"), twipsRect(0, 0, 3000, 300));
     txtPackageName->setReadOnly(true);
-    cmdBrowse = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(0, 0, 300, 300));
+    cmdBrowse = placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(0, 0, 300, 300));
     for (QWidget *hidden : std::initializer_list<QWidget *>{txtIdNumber, txtRoomClassId, txtRoom, txtAccountNum,
                                                             lblTotalRequests, lblPackage, txtPackageCode,
                                                             txtPackageName, cmdBrowse})
@@ -291,12 +276,7 @@ void frmBackLogEntry::setSaveButtons(bool enabled)
 
 void frmBackLogEntry::Initialize_TableInput()
 {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    fillRequestCategories(cboTransplant, cboDialysis);
     m_saveSucceeded = false;
     m_lines->setUp();
 }
@@ -397,17 +377,7 @@ bool frmBackLogEntry::Search_RegisteredOPD()
     return true;
 }
 
-void frmBackLogEntry::txtDoctorID_Change()
-{
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        txtDoctorName->setEnabled(false);
-        return;
-    }
-    txtDoctorName->clear();
-    txtDoctorName->setEnabled(true);
-    if (txtDoctorName->isVisible())
-        txtDoctorName->setFocus(Qt::OtherFocusReason);
-}
+void frmBackLogEntry::txtDoctorID_Change() { doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmBackLogEntry::txtDoctorID_Enter()
 {

@@ -2,6 +2,7 @@
 
 #include "charging/chargeslip.h"
 #include "charging/examlinecontroller.h"
+#include "charging/requestheader.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
@@ -70,16 +71,7 @@ frmOutpatientRequestEntry::frmOutpatientRequestEntry(QWidget *parent) : ui::Scre
     setWindowTitle(Title);
     setFixedSize(ui::twipsSize(11595, 7575));
 
-    auto *header = named(new QLabel(QStringLiteral("Out-Patient Request Entry"), this), QStringLiteral("lblHeader_0"),
-                         twipsRect(240, 90, 7000, 500));
-    QFont big = header->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    header->setFont(big);
-    QPalette navy = header->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    header->setPalette(navy);
-    lblHeader = {header};
+    lblHeader = {requestEntryTitle(this, QStringLiteral("Out-Patient Request Entry"), twipsRect(240, 90, 7000, 500))};
 
     caption(this, QStringLiteral("Admission No."), twipsRect(240, 800, 1300, 285));
     txtRequestEntry[0] = named(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 760, 1800, 330));
@@ -269,12 +261,7 @@ void frmOutpatientRequestEntry::setSaveButtons(bool enabled)
 
 void frmOutpatientRequestEntry::Initialize_TableInput()
 {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    fillRequestCategories(cboTransplant, cboDialysis);
     m_lines->setUp();
 }
 
@@ -363,17 +350,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_KeyDown(int &KeyCode, int)
         ui::screens().showModal(QStringLiteral("frmRegisterOPD"));
 }
 
-void frmOutpatientRequestEntry::txtDoctorID_Change()
-{
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        txtDoctorName->setEnabled(false);
-        return;
-    }
-    txtDoctorName->clear();
-    txtDoctorName->setEnabled(true);
-    if (txtDoctorName->isVisible())
-        txtDoctorName->setFocus(Qt::OtherFocusReason);
-}
+void frmOutpatientRequestEntry::txtDoctorID_Change() { doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmOutpatientRequestEntry::searchDoctor()
 {

@@ -8,6 +8,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
 #include "tests/support/testmain.h"
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -33,11 +33,6 @@ const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
 
 const QString ScreenName = QStringLiteral("frmBackLogEntry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
-
-hospital::DoctorEntry doctor(const char *code, const char *last, const char *first)
-{
-    return {QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)};
-}
 
 // A confined patient as the admission search hands it over.
 hospital::AdmissionRecord admission(const QString &number, const QString &roomClass)
@@ -79,25 +74,15 @@ class tst_BacklogEntry : public QObject {
                        .number(0));
     }
 
-    // The exam search finds the exam of the code as the laboratory code
-    // search returns it.
+    // The exam search finds the exam of the code.
     void searchFinds(const QString &code)
     {
-        const db::Recordset e = db().query(
-            QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG "
-                           "FROM Build_File..tbCoLabExam WHERE LabExamID = ?"),
-            {code.toLongLong()});
-        QVariantMap fields;
-        for (int c = 0; c < e.fieldCount(); ++c)
-            fields.insert(e.fieldName(c), c == 0 ? QVariant(e.text(c)) : e.value(c));
-        m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord(fields));
+        m_session->components.labExamSearch->records.enqueue(examSearchRecord(db(), code));
     }
-    void doctorIsChosen(const hospital::DoctorEntry &d)
+    void doctorIsChosen(const char *code, const char *last, const char *first)
     {
-        FakeCodeSearch::Answer a;
-        a.chosen = true;
-        a.doctor = d;
-        m_session->components.codeSearch->answers.enqueue(a);
+        m_session->components.codeSearch->answers.enqueue(
+            FakeCodeSearch::doctor(QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)));
     }
 
     // The screen as the main window opens it, worked while it shows.
@@ -131,7 +116,7 @@ class tst_BacklogEntry : public QObject {
     // The doctor by code, the CS # and the OR #, which opens the table.
     void header(frmBackLogEntry *s, const QString &csNum, const QString &orNum)
     {
-        doctorIsChosen(doctor("1011", "SANTIAGO", "MARIA LOURDES"));
+        doctorIsChosen("1011", "SANTIAGO", "MARIA LOURDES");
         QTest::keyClicks(s->txtDoctorID, QStringLiteral("1011"));
         QTest::keyClick(s->txtDoctorID, Qt::Key_Return);
         s->txtCSNum->setFocus();
@@ -163,10 +148,7 @@ class tst_BacklogEntry : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -273,7 +255,7 @@ private slots:
             code(s, QStringLiteral("105"));
             key(s, Qt::Key_Return);
             QCOMPARE(s->grdInput->Col(), 11);
-            doctorIsChosen(doctor("1001", "VILLANUEVA", "GRACE"));
+            doctorIsChosen("1001", "VILLANUEVA", "GRACE");
             QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
             key(s, Qt::Key_Return);
             QCOMPARE(cell(s, 2, 12), readerFee);
@@ -290,7 +272,7 @@ private slots:
         open([&](frmBackLogEntry *s) {
             QTest::mouseClick(s->chkService, Qt::LeftButton);
             patient(s, 1, QStringLiteral("o2900001"));
-            doctorIsChosen(doctor("1011", "SANTIAGO", "MARIA LOURDES"));
+            doctorIsChosen("1011", "SANTIAGO", "MARIA LOURDES");
             QTest::keyClicks(s->txtDoctorID, QStringLiteral("1011"));
             QTest::keyClick(s->txtDoctorID, Qt::Key_Return);
             QCOMPARE(s->txtDoctorName->text(), QStringLiteral("DR. MARIA LOURDES SANTIAGO"));
@@ -343,7 +325,7 @@ private slots:
             code(s, QStringLiteral("105"));
             key(s, Qt::Key_Return);
             QCOMPARE(s->grdInput->Col(), 11);
-            doctorIsChosen(doctor("1001", "VILLANUEVA", "GRACE"));
+            doctorIsChosen("1001", "VILLANUEVA", "GRACE");
             QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
             key(s, Qt::Key_Return);
             QCOMPARE(cell(s, 3, 11), QStringLiteral("VILLANUEVA,GRACE"));
@@ -506,7 +488,7 @@ private slots:
             // Picked from the list: "LAST,FIRST", and the table opens.
             s->txtDoctorID->clear();
             QTest::keyClicks(s->txtDoctorID, QStringLiteral("1"));
-            doctorIsChosen(doctor("1002", "REYES", "ANTONIO"));
+            doctorIsChosen("1002", "REYES", "ANTONIO");
             QTest::mouseClick(s->cmdBrowseDoctor, Qt::LeftButton);
             QCOMPARE(s->txtDoctorID->text(), QStringLiteral("1002"));
             QCOMPARE(s->txtDoctorName->text(), QStringLiteral("REYES,ANTONIO"));

@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -30,11 +29,6 @@ namespace {
 const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
 
 const QString ScreenName = QStringLiteral("frmOutpatientRequestEntry");
-
-hospital::DoctorEntry doctor(const char *code, const char *last, const char *first)
-{
-    return {QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)};
-}
 
 } // namespace
 
@@ -70,26 +64,16 @@ class tst_OutpatientEntry : public QObject {
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
 
-    // The exam search finds the exam of the code as the laboratory code
-    // search returns it.
+    // The exam search finds the exam of the code.
     void searchFinds(const QString &code)
     {
-        const db::Recordset e = db().query(
-            QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG "
-                           "FROM Build_File..tbCoLabExam WHERE LabExamID = ?"),
-            {code.toLongLong()});
-        QVariantMap fields;
-        for (int c = 0; c < e.fieldCount(); ++c)
-            fields.insert(e.fieldName(c), c == 0 ? QVariant(e.text(c)) : e.value(c));
-        m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord(fields));
+        m_session->components.labExamSearch->records.enqueue(examSearchRecord(db(), code));
     }
     void searchFindsNothing() { m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord()); }
-    void doctorIsChosen(const hospital::DoctorEntry &d)
+    void doctorIsChosen(const char *code, const char *last, const char *first)
     {
-        FakeCodeSearch::Answer a;
-        a.chosen = true;
-        a.doctor = d;
-        m_session->components.codeSearch->answers.enqueue(a);
+        m_session->components.codeSearch->answers.enqueue(
+            FakeCodeSearch::doctor(QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)));
     }
 
     // The screen as the main window opens it, worked while it shows.
@@ -121,7 +105,7 @@ class tst_OutpatientEntry : public QObject {
     void visitAndDoctor(frmOutpatientRequestEntry *s, const QString &number = QStringLiteral("o2900001"))
     {
         visit(s, number);
-        doctorIsChosen(doctor("1011", "SANTIAGO", "MARIA LOURDES"));
+        doctorIsChosen("1011", "SANTIAGO", "MARIA LOURDES");
         QTest::keyClicks(s->txtDoctorID, QStringLiteral("1011"));
         QTest::keyClick(s->txtDoctorID, Qt::Key_Return);
     }
@@ -138,10 +122,7 @@ private slots:
     void initTestCase()
     {
         // No print may reach a printer of the machine that runs the tests.
-        qputenv("CUPS_SERVER", "/nonexistent/laboratory-tests/cups.sock");
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
-        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QVERIFY(reportfixture::keepPrintsOffPrinters());
         m_db = std::make_unique<TestDatabase>();
     }
     void init()
@@ -205,7 +186,7 @@ private slots:
             code(s, QStringLiteral("105"));
             key(s, Qt::Key_Return);
             QCOMPARE(s->grdInput->Col(), 11); // the only open column after the specimen
-            doctorIsChosen(doctor("1001", "VILLANUEVA", "GRACE"));
+            doctorIsChosen("1001", "VILLANUEVA", "GRACE");
             QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
             key(s, Qt::Key_Return);
             typeAndSpecimen << cell(s, 3, 10) + QLatin1Char('/') + cell(s, 3, 11) + QLatin1Char('/') + cell(s, 3, 12);
