@@ -208,11 +208,13 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     ui::typing(txtLName).upperCase().onEnter([this] { txtLName_Enter(); });
     connect(txtDoctorID, &QLineEdit::textChanged, this, &frmBackLogEntry::txtDoctorID_Change);
     ui::typing(txtDoctorID).onEnter([this] { txtDoctorID_Enter(); });
-    ui::validation(txtDoctorID).skip(cmdCancel).skip(cmdRequestEntry[Exit]).skip(cmdBrowseDoctor);
+    // Neither doctor box holds up a clear (Cancel, another patient type), the
+    // exit, nor the list, which is there to find the code.
+    ui::validation(txtDoctorID).skip(cmdCancel).skip(cmdRequestEntry[Exit]).skip(cmdBrowseDoctor).skip(Frame2);
     connect(&ui::validation(txtDoctorID), &ui::Validation::Validate, this, &frmBackLogEntry::txtDoctorID_Validate);
     connect(cmdBrowseDoctor, &QPushButton::clicked, this, &frmBackLogEntry::LookUpDoctor);
     ui::typing(txtDoctorName).upperCase().onEnter([this] { focusNextChild(); });
-    ui::validation(txtDoctorName).skip(cmdCancel).skip(cmdRequestEntry[Exit]);
+    ui::validation(txtDoctorName).skip(cmdCancel).skip(cmdRequestEntry[Exit]).skip(Frame2);
     connect(&ui::validation(txtDoctorName), &ui::Validation::Validate, this, &frmBackLogEntry::txtDoctorName_Validate);
     ui::typing(cboTransplant).onEnter([this] { focusNextChild(); });
     ui::typing(cboDialysis).onEnter([this] { focusNextChild(); });

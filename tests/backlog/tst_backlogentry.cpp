@@ -459,6 +459,8 @@ private slots:
 
     void theDoctorAndTheExitQuestion()
     {
+        m_session->components.patientSearch->admissions.insert(QStringLiteral("1000003"),
+                                                              admission(QStringLiteral("1000003"), QStringLiteral("C")));
         m_session->messages.answer(ui::Answer::No);
         bool stayed = false;
         open([&](frmBackLogEntry *s) {
@@ -502,6 +504,13 @@ private slots:
             QVERIFY(s->txtLName->text().isEmpty() && !s->txtLName->isReadOnly() && s->txtLName->hasFocus());
             QVERIFY(cell(s, 1, 1).isEmpty());
             QVERIFY(!s->fraTable->isEnabled());
+            // Nor does the empty doctor code hold up another patient type.
+            QTest::keyClicks(s->txtLName, QStringLiteral("1000003"));
+            QTest::keyClick(s->txtLName, Qt::Key_Return);
+            QVERIFY(s->txtDoctorID->hasFocus());
+            QTest::mouseClick(s->optPatientType[1], Qt::LeftButton);
+            QCOMPARE(int(m_session->messages.shown.size()), asked);
+            QVERIFY(s->optPatientType[1]->isChecked() && s->txtHospNum->text().isEmpty());
         });
         QVERIFY(stayed);
         // The first Esc, the one that left a type for later, and the last.
