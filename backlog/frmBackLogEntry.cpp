@@ -6,7 +6,6 @@
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
-#include "core/screenparts.h"
 #include "core/session.h"
 #include "patients/clsCashPatientSearch.h"
 #include "patients/clsOutpatientSearch.h"
@@ -35,7 +34,6 @@ namespace backlog {
 
 using charging::doctorCodeChanged;
 using charging::fillRequestCategories;
-using charging::requestEntryTitle;
 
 namespace {
 
@@ -45,12 +43,13 @@ const QString ExitQuestion = QStringLiteral("Are you sure you want to exit witho
 enum PatientType { WalkIn = 0, Charge = 1, Confined = 2 };
 enum Button { SaveNext = 0, SaveExit = 1, SavePrint = 3, Exit = 4 };
 
-using core::parts::caption;
-using core::parts::placed;
+using core::Placed;
+
+using core::CaptionLabel;
 
 QLineEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    QLineEdit *box = placed(new QLineEdit(parent), name, place);
+    QLineEdit *box = Placed(new QLineEdit(parent), name, place);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -81,69 +80,65 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     setFixedSize(ui::twipsSize(11595, 8460));
 
     // The title band.
-    lblHeader = {requestEntryTitle(this, QStringLiteral("Manual Request Entry"), twipsRect(240, 90, 6500, 500))};
-    chkService = placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
+    lblHeader = {core::TitleLabel(this, QStringLiteral("Manual Request Entry"), twipsRect(240, 90, 6500, 500))};
+    chkService = Placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
                        twipsRect(7600, 200, 3800, 315));
 
     // The patient type.
-    Frame2 = placed(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("Frame2"),
+    Frame2 = Placed(new QGroupBox(QStringLiteral("&Patient Type"), this), QStringLiteral("Frame2"),
                    twipsRect(120, 680, 11355, 600));
     const char *types[] = {"&Walk-In Patients", "C&harge Patients", "&Confined Patients"};
     for (int i = 0; i < 3; ++i) {
-        optPatientType[size_t(i)] = placed(new QRadioButton(QString::fromLatin1(types[i]), Frame2),
+        optPatientType[size_t(i)] = Placed(new QRadioButton(QString::fromLatin1(types[i]), Frame2),
                                           QStringLiteral("optPatientType_%1").arg(i),
                                           twipsRect(240 + i * 3000, 250, 2700, 285));
         connect(optPatientType[size_t(i)], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
 
     // The patient and the request header.
-    auto *fraPatient = placed(new QGroupBox(this), QStringLiteral("fraPatient"), twipsRect(120, 1330, 11355, 2000));
-    caption(fraPatient, QStringLiteral("Patient Name :"), twipsRect(120, 270, 1300, 285));
-    txtLName = placed(new QLineEdit(fraPatient), QStringLiteral("txtLName"), twipsRect(1450, 240, 5400, 330));
-    lblRequest[13] = placed(new QLabel(QStringLiteral("Transaction No. :"), fraPatient), QStringLiteral("lblRequest_13"),
+    auto *fraPatient = Placed(new QGroupBox(this), QStringLiteral("fraPatient"), twipsRect(120, 1330, 11355, 2000));
+    CaptionLabel(fraPatient, QStringLiteral("Patient Name :"), twipsRect(120, 270, 1300, 285));
+    txtLName = Placed(new QLineEdit(fraPatient), QStringLiteral("txtLName"), twipsRect(1450, 240, 5400, 330));
+    lblRequest[13] = Placed(new QLabel(QStringLiteral("Transaction No. :"), fraPatient), QStringLiteral("lblRequest_13"),
                            twipsRect(6950, 270, 1600, 285));
     txtHospNum = lockedBox(fraPatient, QStringLiteral("txtHospNum"), twipsRect(8550, 240, 2650, 330));
 
-    caption(fraPatient, QStringLiteral("Sex"), twipsRect(120, 690, 1300, 285));
+    CaptionLabel(fraPatient, QStringLiteral("Sex"), twipsRect(120, 690, 1300, 285));
     txtSex = lockedBox(fraPatient, QStringLiteral("txtSex"), twipsRect(1450, 660, 700, 330));
-    caption(fraPatient, QStringLiteral("Status"), twipsRect(2400, 690, 650, 285));
+    CaptionLabel(fraPatient, QStringLiteral("Status"), twipsRect(2400, 690, 650, 285));
     txtStatus = lockedBox(fraPatient, QStringLiteral("txtStatus"), twipsRect(3050, 660, 1600, 330));
-    caption(fraPatient, QStringLiteral("Age"), twipsRect(4900, 690, 450, 285));
+    CaptionLabel(fraPatient, QStringLiteral("Age"), twipsRect(4900, 690, 450, 285));
     txtAge = lockedBox(fraPatient, QStringLiteral("txtAge"), twipsRect(5350, 660, 1500, 330));
 
-    caption(fraPatient, QStringLiteral("Doctor  :"), twipsRect(120, 1110, 1300, 285));
-    txtDoctorID = placed(new QLineEdit(fraPatient), QStringLiteral("txtDoctorID"), twipsRect(1450, 1080, 1000, 330));
-    cmdBrowseDoctor = placed(new QPushButton(QStringLiteral("..."), fraPatient), QStringLiteral("cmdBrowseDoctor"),
+    CaptionLabel(fraPatient, QStringLiteral("Doctor  :"), twipsRect(120, 1110, 1300, 285));
+    txtDoctorID = Placed(new QLineEdit(fraPatient), QStringLiteral("txtDoctorID"), twipsRect(1450, 1080, 1000, 330));
+    cmdBrowseDoctor = Placed(new QPushButton(QStringLiteral("..."), fraPatient), QStringLiteral("cmdBrowseDoctor"),
                             twipsRect(2480, 1080, 380, 330));
-    txtDoctorName = placed(new QLineEdit(fraPatient), QStringLiteral("txtDoctorName"), twipsRect(2900, 1080, 3950, 330));
-    caption(fraPatient, QStringLiteral("Transplant :"), twipsRect(6950, 1110, 1450, 285));
-    cboTransplant = placed(new QComboBox(fraPatient), QStringLiteral("cboTransplant"), twipsRect(8550, 1080, 2650, 330));
+    txtDoctorName = Placed(new QLineEdit(fraPatient), QStringLiteral("txtDoctorName"), twipsRect(2900, 1080, 3950, 330));
+    CaptionLabel(fraPatient, QStringLiteral("Transplant :"), twipsRect(6950, 1110, 1450, 285));
+    cboTransplant = Placed(new QComboBox(fraPatient), QStringLiteral("cboTransplant"), twipsRect(8550, 1080, 2650, 330));
 
-    caption(fraPatient, QStringLiteral("CS # :"), twipsRect(120, 1530, 1300, 285));
-    txtCSNum = placed(new QLineEdit(fraPatient), QStringLiteral("txtCSNum"), twipsRect(1450, 1500, 2000, 330));
+    CaptionLabel(fraPatient, QStringLiteral("CS # :"), twipsRect(120, 1530, 1300, 285));
+    txtCSNum = Placed(new QLineEdit(fraPatient), QStringLiteral("txtCSNum"), twipsRect(1450, 1500, 2000, 330));
     // Typing keeps to the digits; this keeps a pasted text to them too.
     txtCSNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCSNum));
-    caption(fraPatient, QStringLiteral("OR # :"), twipsRect(3700, 1530, 650, 285));
-    txtORNum = placed(new QLineEdit(fraPatient), QStringLiteral("txtORNum"), twipsRect(4350, 1500, 2500, 330));
-    caption(fraPatient, QStringLiteral("Dialysis"), twipsRect(6950, 1530, 1450, 285));
-    cboDialysis = placed(new QComboBox(fraPatient), QStringLiteral("cboDialysis"), twipsRect(8550, 1500, 2650, 330));
+    CaptionLabel(fraPatient, QStringLiteral("OR # :"), twipsRect(3700, 1530, 650, 285));
+    txtORNum = Placed(new QLineEdit(fraPatient), QStringLiteral("txtORNum"), twipsRect(4350, 1500, 2500, 330));
+    CaptionLabel(fraPatient, QStringLiteral("Dialysis"), twipsRect(6950, 1530, 1450, 285));
+    cboDialysis = Placed(new QComboBox(fraPatient), QStringLiteral("cboDialysis"), twipsRect(8550, 1500, 2650, 330));
 
     // The exam table.
-    fraTable = placed(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
+    fraTable = Placed(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
                      twipsRect(120, 3400, 11355, 4000));
-    grdInput = placed(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3340));
-    caption(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3690, 2400, 255));
+    grdInput = Placed(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3340));
+    CaptionLabel(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3690, 2400, 255));
     fraSpecimen = charging::SpecimenPick::makeListFrame(this, twipsRect(2400, 4000, 5700, 2700), &lvwSpecimen);
 
     // The totals and the greeting of the day.
-    lblToday = placed(new QLabel(this), QStringLiteral("lblToday"), twipsRect(240, 7500, 6500, 300));
-    QFont italic = lblToday->font();
-    italic.setItalic(true);
-    italic.setBold(true);
-    lblToday->setFont(italic);
-    auto *fraTotals = placed(new QGroupBox(QStringLiteral("Total Charges"), this), QStringLiteral("fraTotals"),
+    lblToday = core::GreetingLabel(this, twipsRect(240, 7500, 6500, 300));
+    auto *fraTotals = Placed(new QGroupBox(QStringLiteral("Total Charges"), this), QStringLiteral("fraTotals"),
                             twipsRect(8280, 7380, 3195, 560));
-    lblBatchTotal = placed(new QLabel(fraTotals), QStringLiteral("lblBatchTotal"), twipsRect(90, 220, 3015, 300));
+    lblBatchTotal = Placed(new QLabel(fraTotals), QStringLiteral("lblBatchTotal"), twipsRect(90, 220, 3015, 300));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = lblBatchTotal->font();
     bold.setBold(true);
@@ -156,26 +151,26 @@ frmBackLogEntry::frmBackLogEntry(QWidget *parent) : ui::Screen(parent, ui::Windo
     for (const auto &[index, text] : buttons) {
         if (index == Exit)
             left = 9900;
-        QPushButton *b = placed(new QPushButton(QString::fromLatin1(text), this),
+        QPushButton *b = Placed(new QPushButton(QString::fromLatin1(text), this),
                                QStringLiteral("cmdRequestEntry_%1").arg(index), twipsRect(left, 7980, 1500, 420));
         cmdRequestEntry[size_t(index)] = b;
         connect(b, &QPushButton::clicked, this, [this, i = index] { cmdRequestEntry_Click(i); });
         left += 1620;
     }
-    cmdCancel = placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
+    cmdCancel = Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                       twipsRect(8280, 7980, 1500, 420));
 
     // Carried by the screen and never shown.
-    txtIdNumber = placed(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 1000, 300));
-    txtRoomClassId = placed(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 500, 300));
-    txtRoom = placed(new QLineEdit(this), QStringLiteral("txtRoom"), twipsRect(0, 0, 1000, 300));
-    txtAccountNum = placed(new QLineEdit(this), QStringLiteral("txtAccountNum"), twipsRect(0, 0, 1000, 300));
-    lblTotalRequests = placed(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(0, 0, 500, 300));
-    lblPackage = placed(new QLabel(QStringLiteral("Package "), this), QStringLiteral("lblPackage"), twipsRect(0, 0, 800, 300));
-    txtPackageCode = placed(new QLineEdit(this), QStringLiteral("txtPackageCode"), twipsRect(0, 0, 1000, 300));
-    txtPackageName = placed(new QLineEdit(this), QStringLiteral("txtPackageName"), twipsRect(0, 0, 3000, 300));
+    txtIdNumber = Placed(new QLineEdit(this), QStringLiteral("txtIdNumber"), twipsRect(0, 0, 1000, 300));
+    txtRoomClassId = Placed(new QLineEdit(this), QStringLiteral("txtRoomClassId"), twipsRect(0, 0, 500, 300));
+    txtRoom = Placed(new QLineEdit(this), QStringLiteral("txtRoom"), twipsRect(0, 0, 1000, 300));
+    txtAccountNum = Placed(new QLineEdit(this), QStringLiteral("txtAccountNum"), twipsRect(0, 0, 1000, 300));
+    lblTotalRequests = Placed(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(0, 0, 500, 300));
+    lblPackage = Placed(new QLabel(QStringLiteral("Package "), this), QStringLiteral("lblPackage"), twipsRect(0, 0, 800, 300));
+    txtPackageCode = Placed(new QLineEdit(this), QStringLiteral("txtPackageCode"), twipsRect(0, 0, 1000, 300));
+    txtPackageName = Placed(new QLineEdit(this), QStringLiteral("txtPackageName"), twipsRect(0, 0, 3000, 300));
     txtPackageName->setReadOnly(true);
-    cmdBrowse = placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(0, 0, 300, 300));
+    cmdBrowse = Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(0, 0, 300, 300));
     for (QWidget *hidden : std::initializer_list<QWidget *>{txtIdNumber, txtRoomClassId, txtRoom, txtAccountNum,
                                                             lblTotalRequests, lblPackage, txtPackageCode,
                                                             txtPackageName, cmdBrowse})

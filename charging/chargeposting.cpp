@@ -63,9 +63,11 @@ LabMasterRow labMasterRowOf(const RequestHeader &h, const RequestLine &line, con
     m.refNum = slip.number;
     m.quantity = line.quantity;
     m.requestDate = slip.requestDate;
+    m.remarks = line.remarks;
     m.transplant = h.transplant;
     m.dialysis = h.dialysis;
     m.specimenId = line.specimenId;
+    m.nurseRequestNum = line.nurseRequestNum;
     m.readerId = line.readerId;
     m.readerFee = line.readerFee;
     m.doctorName = h.doctorName;
@@ -85,7 +87,7 @@ void postLine(db::Connection &c, ExamRecord &exams, const RequestHeader &h, cons
         appendLabMaster(c, labMasterRowOf(h, line, slip), rules.labMasterArgs);
     if (rules.labMasterOnly)
         return;
-    if (!profile || rules.logBookForProfiles) {
+    if (rules.logBook && (!profile || rules.logBookForProfiles)) {
         NurseLogBookRow n;
         n.hospNum = h.hospNum;
         n.idNum = h.idNum;
@@ -117,13 +119,15 @@ void postLine(db::Connection &c, ExamRecord &exams, const RequestHeader &h, cons
     b.doctorId = h.doctorId;
     b.studyId = h.studyId;
     appendBillingCharge(c, b);
-    if (!line.readerId.trimmed().isEmpty()) {
+    if (!line.readerId.trimmed().isEmpty() && (!rules.readerChargeNeedsFee || line.readerFee > Money())) {
         b.revenueId = QStringLiteral("MD");
         b.itemId = line.readerId.trimmed();
         b.quantity = 1;
         b.amount = line.readerFee;
         appendBillingCharge(c, b);
     }
+    if (rules.afterLine)
+        rules.afterLine(c, line, slip);
 }
 
 } // namespace

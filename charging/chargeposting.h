@@ -153,6 +153,8 @@ struct RequestLine {
     core::Money amount;
     QString readerId;
     core::Money readerFee; // an empty fee cell is 0
+    QString remarks;
+    QString nurseRequestNum; // the nursing request a take-up line charges
 };
 // The lines of an exam grid (columns 1 Code, 2 Exam, 3 Type, 4 Sp.ID, 6 Qty,
 // 9 Amount, 10 reader, 12 Fee), from line 1 to the first without a code.
@@ -170,8 +172,13 @@ struct RequestPostingRules {
     bool memberSpecimenAlwaysOwn = false;  // else its own when fixed, the line's otherwise
     bool logBookForProfiles = false;
     bool logBookAtZero = false;            // amount 0, quantity 1
+    bool logBook = true;                   // the take-up screens write no log-book line
+    bool readerChargeNeedsFee = false;     // else an "MD" charge for every line with a reader
+    // Runs after each line's charges, inside the posting's transaction (the
+    // take-up screens mark the line's nursing request there).
+    std::function<void(db::Connection &, const RequestLine &, const PostedSlip &)> afterLine;
     // Requests charged elsewhere (the backlog): the laboratory master lines
-    // alone, no log-book line and no charge.
+    // alone, no log-book line, no charge, nothing after the line.
     bool labMasterOnly = false;
 };
 

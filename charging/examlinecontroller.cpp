@@ -51,9 +51,14 @@ ExamLineController::ExamLineController(const Controls &controls, ExamLineProfile
     : QObject(parent), m_c(controls), m_profile(std::move(profile))
 {
     ctlGrid *g = m_c.grid;
-    m_specimens = new SpecimenPick(g, m_c.table, m_c.specimenFrame, m_c.specimenList, col::SpecimenID,
-                                   col::Specimen, this);
-    m_specimens->closed = [this](bool) { specimenListClosed(); };
+    // A screen without a specimen list (the take-up) picks no specimen.
+    if (m_c.specimenList) {
+        m_specimens = new SpecimenPick(g, m_c.table, m_c.specimenFrame, m_c.specimenList, col::SpecimenID,
+                                       col::Specimen, this);
+        m_specimens->closed = [this](bool) { specimenListClosed(); };
+    }
+    if (!m_profile.handlesGridEvents)
+        return;
     connect(g, &ctlGrid::Event9_CellEntered, this, &ExamLineController::cellEntered);
     connect(g, &ctlGrid::Event12_LookupKey, this, &ExamLineController::lookupKey);
     connect(g, &ctlGrid::Event13_CellEdited, this, &ExamLineController::cellEdited);
@@ -93,7 +98,7 @@ void ExamLineController::setUp()
     if (m_c.today)
         m_c.today->setText(greeting);
 
-    if (m_specimens->listShown()) {
+    if (m_specimens && m_specimens->listShown()) {
         m_c.specimenFrame->hide();
         if (m_c.table)
             m_c.table->setEnabled(true);
@@ -166,18 +171,25 @@ ExamLineController::Entry ExamLineController::EnterExamCode(const QString &code)
         m_profile.beforeCodeEntry();
     if (m_profile.lookupCountsUntilRefused)
         m_lookupSucceeded = true;
-    core::LabCodeRecord = core::SearchLabCode(1, code, QStringLiteral("B"));
-    if (!core::LabCodeFound) {
+    std::optional<hospital::CodeRecord> found;
+    if (m_profile.findExam) {
+        found = m_profile.findExam(code);
+    } else {
+        core::LabCodeRecord = core::SearchLabCode(1, code, QStringLiteral("B"));
+        if (core::LabCodeFound)
+            found = core::LabCodeRecord;
+    }
+    if (!found) {
         m_lookupSucceeded = false;
         g->setCol(col::Code);
         return Entry::NotFound;
     }
-    const hospital::CodeRecord record = core::LabCodeRecord;
+    const hospital::CodeRecord record = *found;
     m_currentExam = record.text(QStringLiteral("LabExamID"));
     g->setCol(col::Type);
     const bool night = m_night;
 
-    if (core::IsDuplicateGridEntry(g->Row(), m_currentExam, *g)) {
+    if (m_profile.refuseDuplicates && core::IsDuplicateGridEntry(g->Row(), m_currentExam, *g)) {
         ui::critical(QStringLiteral("Item already exists!"), QStringLiteral("Double entry"));
         g->setRow(g->Rows() - 2);
         g->setCol(col::Amount);
@@ -194,8 +206,13 @@ ExamLineController::Entry ExamLineController::EnterExamCode(const QString &code)
         }
         // The exam record decides the line's columns; an exam that it no
         // longer finds is never priced with the values of another.
-        m_facts.remove(m_currentExam);
-        const ExamFacts facts = factsOf(m_currentExam);
+        ExamFacts facts;
+        if (m_profile.examRecordOpensColumns) {
+            m_facts.remove(m_currentExam);
+            facts = factsOf(m_currentExam);
+        } else {
+            facts.found = true;
+        }
         if (!facts.found) {
             outcome = Entry::NotFound;
             ui::warn(QStringLiteral("Laboratory Exam does not exist!"), QStringLiteral("Invalid Exam"));
@@ -208,20 +225,24 @@ ExamLineController::Entry ExamLineController::EnterExamCode(const QString &code)
         g->Set_CellText(row, col::Code, m_currentExam);
         g->Set_CellText(row, col::Exam, record.text(QStringLiteral("LabExam")));
         g->Set_CellText(row, col::Quantity, QStringLiteral("1"));
-        g->Set_CellText(row, col::Section, record.text(QStringLiteral("SectionID")));
+        if (m_profile.sectionColumn >= 0)
+            g->Set_CellText(row, m_profile.sectionColumn, record.text(QStringLiteral("SectionID")));
         const Money rate = lines::rateOfClass(record, m_profile.rateClass(), m_profile.rateClasses);
         g->Set_CellText(row, col::ItemPrice, lines::hashes(rate));
         const QString exam = m_currentExam;
+        const bool preset = night && (!m_profile.presetTypeByNight || m_profile.presetTypeByNight());
         const lines::EntryPrice priced =
-            lines::entryPrice(rate, night, [&exam] { return core::DateSettings().IsStat(exam); });
+            lines::entryPrice(rate, preset, [&exam] { return core::DateSettings().IsStat(exam); });
         if (!priced.type.isEmpty())
             g->Set_CellText(row, col::Type, priced.type);
         g->Set_CellText(row, col::Amount, lines::hashes(priced.price));
         g->Set_CellText(row, col::Price, lines::hashes(priced.price));
         g->setCol(m_profile.cursorAfterEntry);
 
-        openColumnsFor(facts);
-        g->Set_CellText(row, col::OpenPrice, facts.fixedRate ? QStringLiteral("N") : QStringLiteral("Y"));
+        if (m_profile.examRecordOpensColumns) {
+            openColumnsFor(facts);
+            g->Set_CellText(row, col::OpenPrice, facts.fixedRate ? QStringLiteral("N") : QStringLiteral("Y"));
+        }
         // The total counts the line at once, as the next edit would.
         showEditTotal();
     });
@@ -254,6 +275,8 @@ void ExamLineController::RepriceLine()
 
 void ExamLineController::PickSpecimen(const QString &examCode, const QString &text)
 {
+    if (!m_specimens)
+        return;
     guarded([&] {
         if (m_specimens->pick(examCode, text) != SpecimenPick::Outcome::ListShown)
             m_c.grid->setCol(col::Specimen);

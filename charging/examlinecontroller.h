@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/examlinerules.h"
+#include "platform/hospital/components.h"
 
 #include <QHash>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -84,6 +86,23 @@ struct ExamLineProfile {
     // Runs as each code look-up starts (the in-patient screen clears its
     // donor flag there).
     std::function<void()> beforeCodeEntry;
+
+    // The exam search of a code: a record with LabExamID, LabExam, SectionID
+    // and the rates, or nothing when no exam was chosen. Unset: the
+    // laboratory code search (SearchLabCode kind 1, filter "B").
+    std::function<std::optional<hospital::CodeRecord>(const QString &code)> findExam;
+    // A code already on another line is refused ("Item already exists!").
+    bool refuseDuplicates = true;
+    // The exam record decides the columns a line opens and its open price;
+    // off, a new line is priced by its rate alone and opens nothing.
+    bool examRecordOpensColumns = true;
+    // The column a new line's section goes to; -1 writes none.
+    int sectionColumn = col::Section;
+    // Whether the night presets the type of a new line (unset: always).
+    std::function<bool()> presetTypeByNight;
+    // The controller handles the grid's events (the table below); off, the
+    // screen handles them itself and calls the steps.
+    bool handlesGridEvents = true;
 };
 
 // The out-patient request entry's exam lines: 17 columns, night from 19:00,
@@ -134,7 +153,7 @@ public:
         QMGrid::ctlGrid *grid = nullptr;    // grdInput
         QWidget *table = nullptr;           // fraTable, disabled while the specimen list shows
         QWidget *specimenFrame = nullptr;   // fraSpecimen
-        QTreeWidget *specimenList = nullptr; // lvwSpecimen
+        QTreeWidget *specimenList = nullptr; // lvwSpecimen; none: no specimen pick
         QLabel *total = nullptr;            // lblBatchTotal
         QLabel *today = nullptr;            // lblToday: the greeting of the day
         QLabel *lineCount = nullptr;        // lblTotalRequests: the lines, as Enter on a code counts them

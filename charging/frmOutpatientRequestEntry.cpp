@@ -35,34 +35,6 @@ namespace {
 const QString Title = QStringLiteral("Outpatient Request Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 
-QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-// A label that shows a value of the visit, in a sunken box.
-QLabel *valueBox(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    l->setBackgroundRole(QPalette::Base);
-    l->setIndent(3);
-    return l;
-}
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
 } // namespace
 
 frmOutpatientRequestEntry::frmOutpatientRequestEntry(QWidget *parent) : ui::Screen(parent, ui::WindowKind::ToolWindow)
@@ -71,80 +43,71 @@ frmOutpatientRequestEntry::frmOutpatientRequestEntry(QWidget *parent) : ui::Scre
     setWindowTitle(Title);
     setFixedSize(ui::twipsSize(11595, 7575));
 
-    lblHeader = {requestEntryTitle(this, QStringLiteral("Out-Patient Request Entry"), twipsRect(240, 90, 7000, 500))};
+    lblHeader = {core::TitleLabel(this, QStringLiteral("Out-Patient Request Entry"), twipsRect(240, 90, 7000, 500))};
 
-    caption(this, QStringLiteral("Admission No."), twipsRect(240, 800, 1300, 285));
-    txtRequestEntry[0] = named(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 760, 1800, 330));
-    cmdBrowse = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(3390, 760, 420, 330));
-    caption(this, QStringLiteral("Account No."), twipsRect(4050, 800, 1100, 285));
-    lblRequestEntry[0] = valueBox(this, QStringLiteral("lblRequestEntry_0"), twipsRect(5160, 760, 2000, 330));
-    caption(this, QStringLiteral("Hospital No."), twipsRect(7400, 800, 1150, 285));
-    lblRequestEntry[4] = valueBox(this, QStringLiteral("lblRequestEntry_4"), twipsRect(8560, 760, 2760, 330));
+    core::CaptionLabel(this, QStringLiteral("Admission No."), twipsRect(240, 800, 1300, 285));
+    txtRequestEntry[0] = core::Placed(new QLineEdit(this), QStringLiteral("txtRequestEntry_0"), twipsRect(1560, 760, 1800, 330));
+    cmdBrowse = core::Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdBrowse"), twipsRect(3390, 760, 420, 330));
+    core::CaptionLabel(this, QStringLiteral("Account No."), twipsRect(4050, 800, 1100, 285));
+    lblRequestEntry[0] = core::ValueBox(this, QStringLiteral("lblRequestEntry_0"), twipsRect(5160, 760, 2000, 330));
+    core::CaptionLabel(this, QStringLiteral("Hospital No."), twipsRect(7400, 800, 1150, 285));
+    lblRequestEntry[4] = core::ValueBox(this, QStringLiteral("lblRequestEntry_4"), twipsRect(8560, 760, 2760, 330));
 
-    caption(this, QStringLiteral("Name"), twipsRect(240, 1240, 1300, 285));
-    lblRequestEntry[3] = valueBox(this, QStringLiteral("lblRequestEntry_3"), twipsRect(1560, 1200, 5600, 330));
-    caption(this, QStringLiteral("Sex"), twipsRect(7400, 1240, 500, 285));
-    lblRequestEntry[1] = valueBox(this, QStringLiteral("lblRequestEntry_1"), twipsRect(7900, 1200, 700, 330));
-    caption(this, QStringLiteral("Age"), twipsRect(8800, 1240, 450, 285));
-    lblRequestEntry[2] = valueBox(this, QStringLiteral("lblRequestEntry_2"), twipsRect(9300, 1200, 2020, 330));
+    core::CaptionLabel(this, QStringLiteral("Name"), twipsRect(240, 1240, 1300, 285));
+    lblRequestEntry[3] = core::ValueBox(this, QStringLiteral("lblRequestEntry_3"), twipsRect(1560, 1200, 5600, 330));
+    core::CaptionLabel(this, QStringLiteral("Sex"), twipsRect(7400, 1240, 500, 285));
+    lblRequestEntry[1] = core::ValueBox(this, QStringLiteral("lblRequestEntry_1"), twipsRect(7900, 1200, 700, 330));
+    core::CaptionLabel(this, QStringLiteral("Age"), twipsRect(8800, 1240, 450, 285));
+    lblRequestEntry[2] = core::ValueBox(this, QStringLiteral("lblRequestEntry_2"), twipsRect(9300, 1200, 2020, 330));
 
-    caption(this, QStringLiteral("Doctor"), twipsRect(240, 1680, 1300, 285));
-    txtDoctorID = named(new QLineEdit(this), QStringLiteral("txtDoctorID"), twipsRect(1560, 1640, 1100, 330));
-    cmdDoctor = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdDoctor"), twipsRect(2690, 1640, 420, 330));
-    txtDoctorName = named(new QLineEdit(this), QStringLiteral("txtDoctorName"), twipsRect(3150, 1640, 4010, 330));
-    lblPackage = named(new QLabel(this), QStringLiteral("lblPackage"), twipsRect(7400, 1680, 3920, 285));
-    QPalette red = lblPackage->palette();
-    red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
-    lblPackage->setPalette(red);
+    core::CaptionLabel(this, QStringLiteral("Doctor"), twipsRect(240, 1680, 1300, 285));
+    txtDoctorID = core::Placed(new QLineEdit(this), QStringLiteral("txtDoctorID"), twipsRect(1560, 1640, 1100, 330));
+    cmdDoctor = core::Placed(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdDoctor"), twipsRect(2690, 1640, 420, 330));
+    txtDoctorName = core::Placed(new QLineEdit(this), QStringLiteral("txtDoctorName"), twipsRect(3150, 1640, 4010, 330));
+    lblPackage = core::PackageLabel(this, twipsRect(7400, 1680, 3920, 285));
     QFont bold = lblPackage->font();
-    bold.setBold(true);
-    lblPackage->setFont(bold);
 
-    fraTable = named(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
+    fraTable = core::Placed(new QGroupBox(QStringLiteral("Examination Table"), this), QStringLiteral("fraTable"),
                      twipsRect(120, 2100, 11355, 4300));
-    grdInput = named(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3620));
-    caption(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3960, 2400, 255));
+    grdInput = core::Placed(new QMGrid::ctlGrid(fraTable), QStringLiteral("grdInput"), twipsRect(120, 300, 11115, 3620));
+    core::CaptionLabel(fraTable, QStringLiteral("F3 - Delete Line"), twipsRect(150, 3960, 2400, 255));
 
-    lblToday = named(new QLabel(this), QStringLiteral("lblToday"), twipsRect(240, 6500, 6000, 300));
-    QFont italic = lblToday->font();
-    italic.setItalic(true);
-    italic.setBold(true);
-    lblToday->setFont(italic);
-    caption(this, QStringLiteral("Total Charges"), twipsRect(7400, 6530, 1400, 285));
-    lblBatchTotal = valueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6480, 2520, 360));
+    lblToday = core::GreetingLabel(this, twipsRect(240, 6500, 6000, 300));
+    core::CaptionLabel(this, QStringLiteral("Total Charges"), twipsRect(7400, 6530, 1400, 285));
+    lblBatchTotal = core::ValueBox(this, QStringLiteral("lblBatchTotal"), twipsRect(8800, 6480, 2520, 360));
     lblBatchTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblBatchTotal->setFont(bold);
 
-    cmdSaveNext = named(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdSaveNext"),
+    cmdSaveNext = core::Placed(new QPushButton(QStringLiteral("Save/&Next"), this), QStringLiteral("cmdSaveNext"),
                         twipsRect(240, 6960, 1500, 420));
-    cmdSaveExit = named(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
+    cmdSaveExit = core::Placed(new QPushButton(QStringLiteral("Sa&ve/Exit"), this), QStringLiteral("cmdSaveExit"),
                         twipsRect(1860, 6960, 1500, 420));
-    cmdSavePrint = named(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdSavePrint"),
+    cmdSavePrint = core::Placed(new QPushButton(QStringLiteral("Save/&Print"), this), QStringLiteral("cmdSavePrint"),
                          twipsRect(3480, 6960, 1500, 420));
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
+    cmdCancel = core::Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                       twipsRect(8280, 6960, 1500, 420));
-    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
+    cmdExit = core::Placed(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"),
                     twipsRect(9900, 6960, 1420, 420));
 
     fraSpecimen = SpecimenPick::makeListFrame(this, twipsRect(2400, 2700, 5700, 2700), &lvwSpecimen);
 
     // Carried by the screen and never shown: their fixed values are what the
     // posting sends.
-    cboTransplant = named(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 1640, 1800, 330));
-    cboDialysis = named(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 1640, 1800, 330));
-    chkService = named(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
+    cboTransplant = core::Placed(new QComboBox(this), QStringLiteral("cboTransplant"), twipsRect(7400, 1640, 1800, 330));
+    cboDialysis = core::Placed(new QComboBox(this), QStringLiteral("cboDialysis"), twipsRect(9300, 1640, 1800, 330));
+    chkService = core::Placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), this), QStringLiteral("chkService"),
                        twipsRect(7400, 120, 3900, 285));
-    fraStudy = named(new QGroupBox(QStringLiteral("Laboratory Research Study"), this), QStringLiteral("fraStudy"),
+    fraStudy = core::Placed(new QGroupBox(QStringLiteral("Laboratory Research Study"), this), QStringLiteral("fraStudy"),
                      twipsRect(7400, 6420, 3900, 540));
-    txtStudyId = named(new QLineEdit(fraStudy), QStringLiteral("txtStudyId"), twipsRect(90, 210, 900, 285));
-    cmdBrowseStudy = named(new QPushButton(QStringLiteral("..."), fraStudy), QStringLiteral("cmdBrowseStudy"),
+    txtStudyId = core::Placed(new QLineEdit(fraStudy), QStringLiteral("txtStudyId"), twipsRect(90, 210, 900, 285));
+    cmdBrowseStudy = core::Placed(new QPushButton(QStringLiteral("..."), fraStudy), QStringLiteral("cmdBrowseStudy"),
                            twipsRect(1000, 210, 300, 285));
-    txtStudyName = named(new QLineEdit(fraStudy), QStringLiteral("txtStudyName"), twipsRect(1320, 210, 2500, 285));
-    lblPatientType = named(new QLabel(this), QStringLiteral("lblPatientType"), twipsRect(9300, 450, 2000, 285));
-    auto *patientTypeCaption = caption(this, QStringLiteral("Patient Type:"), twipsRect(8100, 450, 1150, 285));
-    cmdCDF = named(new QPushButton(QStringLiteral("&View Patient's CDF"), this), QStringLiteral("cmdCDF"),
+    txtStudyName = core::Placed(new QLineEdit(fraStudy), QStringLiteral("txtStudyName"), twipsRect(1320, 210, 2500, 285));
+    lblPatientType = core::Placed(new QLabel(this), QStringLiteral("lblPatientType"), twipsRect(9300, 450, 2000, 285));
+    auto *patientTypeCaption = core::CaptionLabel(this, QStringLiteral("Patient Type:"), twipsRect(8100, 450, 1150, 285));
+    cmdCDF = core::Placed(new QPushButton(QStringLiteral("&View Patient's CDF"), this), QStringLiteral("cmdCDF"),
                    twipsRect(5200, 6960, 2000, 420));
-    lblTotalRequests = named(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(5200, 6500, 800, 285));
+    lblTotalRequests = core::Placed(new QLabel(this), QStringLiteral("lblTotalRequests"), twipsRect(5200, 6500, 800, 285));
     for (QWidget *hidden : std::initializer_list<QWidget *>{cboTransplant, cboDialysis, chkService, fraStudy,
                                                             lblPatientType, patientTypeCaption, cmdCDF, lblTotalRequests})
         hidden->hide();

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QString>
-
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QRect;
-class QWidget;
 
-// The header of the request-entry screens, the same on each: the title in
-// the band at the top, the transplant and dialysis lists, and the requesting
-// doctor's code, whose "0" stands for a doctor not in the list.
+// The header of the request-entry screens, the same on each: the transplant
+// and dialysis lists, and the requesting doctor's code, whose "0" stands for
+// a doctor not in the list. (The title and captions: core/screenhelpers.h.)
 namespace charging {
-
-// Element 0 of the screen's title array (lblHeader_0), bold navy, 16 points.
-QLabel *requestEntryTitle(QWidget *screen, const QString &text, const QRect &place);
 
 // "Non-Transplant" (0), "Transplant" (1); "None" (0), "Pre-Dialysis" (1),
 // "Post-Dialysis" (2); both at index 0.

@@ -104,6 +104,58 @@ void MakeShadowHeader(LabelArray &lblHeader)
     }
 }
 
+QLabel *CaptionLabel(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(place);
+    return l;
+}
+
+QLabel *ValueBox(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *l = Placed(new QLabel(parent), name, place);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAutoFillBackground(true);
+    l->setBackgroundRole(QPalette::Base);
+    l->setIndent(3);
+    return l;
+}
+
+QLabel *TitleLabel(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *l = Placed(new QLabel(text, parent), QStringLiteral("lblHeader_0"), place);
+    QFont big = l->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    l->setFont(big);
+    QPalette navy = l->palette();
+    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    l->setPalette(navy);
+    return l;
+}
+
+QLabel *GreetingLabel(QWidget *parent, const QRect &place)
+{
+    auto *l = Placed(new QLabel(parent), QStringLiteral("lblToday"), place);
+    QFont italic = l->font();
+    italic.setItalic(true);
+    italic.setBold(true);
+    l->setFont(italic);
+    return l;
+}
+
+QLabel *PackageLabel(QWidget *parent, const QRect &place)
+{
+    auto *l = Placed(new QLabel(parent), QStringLiteral("lblPackage"), place);
+    QPalette red = l->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    l->setPalette(red);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
 void SetGridHeaders(ui::FlexGrid &grid, int cols, const QString &headers)
 {
     grid.setCols(cols);

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QLabel;
+class QRect;
+class QWidget;
 
 namespace core {
 
@@ -35,6 +37,25 @@ template <class Screen>
 void MakeShadowHeader(Screen *screen)
 {
     MakeShadowHeader(screen->lblHeader);
+}
+
+// The parts of an entry screen's header. A caption beside a field; a value
+// shown in a sunken box (named, for the screen's label array); the screen's
+// title in large navy letters (lblHeader_0, to be shadowed); the greeting of
+// the day in bold italics; the patient's package in bold red. Each is placed
+// in its rectangle (pixels).
+QLabel *CaptionLabel(QWidget *parent, const QString &text, const QRect &place);
+QLabel *ValueBox(QWidget *parent, const QString &name, const QRect &place);
+QLabel *TitleLabel(QWidget *parent, const QString &text, const QRect &place);
+QLabel *GreetingLabel(QWidget *parent, const QRect &place);
+QLabel *PackageLabel(QWidget *parent, const QRect &place);
+// A control given its object name and place.
+template <class W>
+W *Placed(W *widget, const QString &name, const QRect &place)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
 }
 
 // Sets the grid to cols columns and heads columns 1 to cols - 1 with the

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -21,18 +20,9 @@ namespace core::parts {
 // Gives a control its object name and its place (pixels, in its parent).
 template <class W>
 W *placed(W *widget, const QString &name, int x, int y, int w, int h);
-template <class W>
-W *placed(W *widget, const QString &name, const QRect &place) // ui::twipsRect(...)
-{
-    return placed(widget, name, place.x(), place.y(), place.width(), place.height());
-}
 
 // A label of the screen at its place.
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int w, int h);
-inline QLabel *caption(QWidget *parent, const QString &text, const QRect &place)
-{
-    return caption(parent, text, place.x(), place.y(), place.width(), place.height());
-}
 
 // The screen's title at its place, centred, bold, in Arial of the size:
 // element 0 of the title array that MakeShadowHeader shadows.

@@ -3,6 +3,7 @@
 #include "hospitaldb/demo/democharges.h"
 #include "hospitaldb/demo/democharging.h"
 #include "hospitaldb/demo/demodischarge.h"
+#include "hospitaldb/demo/demonursing.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
 #include "hospitaldb/demo/demopatients.h"
@@ -81,6 +82,8 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addDischargeNotices(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("charging-001-visits"),
                   [](db::Connection &c) { demo::addChargingVisits(c, QDate::currentDate()); }});
+    steps.append({QStringLiteral("nursing-001-requests"),
+                  [](db::Connection &c) { demo::addNursingRequests(c, QDateTime::currentDateTime()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });
     return steps;

@@ -28,7 +28,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
-    QStringLiteral("frmPendingList"),
     // backlog
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),

@@ -46,21 +46,7 @@ class tst_OutpatientEntry : public QObject {
     // Each row of a slip's lines as "value value ...": numbers as the
     // program shows them (the server would write its decimal places into a
     // text joined in SQL), a Null as "-".
-    QStringList rowTexts(const QString &sql, const QString &slip)
-    {
-        const db::Recordset rs = db().query(sql, {slip});
-        QStringList out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList values;
-            for (int col = 0; col < rs.fieldCount(); ++col) {
-                const QVariant v = rs.valueAt(r, col);
-                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-                values << (v.isNull() ? QStringLiteral("-") : number ? QString::number(v.toDouble()) : v.toString());
-            }
-            out << values.join(QLatin1Char(' '));
-        }
-        return out;
-    }
+    QStringList rowTexts(const QString &sql, const QString &slip) { return testsupport::rowTexts(db(), sql, {slip}); }
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
 
@@ -131,10 +117,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
-                           qEnvironmentVariable("LAB_SOURCE_DIR") + QStringLiteral("/reports"));
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
-                           m_printouts->path());
+        reportfixture::printIntoFolder(m_printouts->path());
     }
     void cleanup()
     {

@@ -392,6 +392,22 @@ QMap<QString, qint64> rowCounts(db::Connection &connection)
     return out;
 }
 
+QStringList rowTexts(db::Connection &connection, const QString &sql, const QVariantList &binds)
+{
+    const db::Recordset rs = connection.query(sql, binds);
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList values;
+        for (int col = 0; col < rs.fieldCount(); ++col) {
+            const QVariant v = rs.valueAt(r, col);
+            const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+            values << (v.isNull() ? QStringLiteral("-") : number ? QString::number(v.toDouble()) : v.toString());
+        }
+        out << values.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 QStringList columnTexts(const db::Recordset &rs, int col)
 {
     QStringList out;

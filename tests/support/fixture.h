@@ -125,5 +125,9 @@ QMap<QString, qint64> rowCounts(db::Connection &connection);
 
 // The texts of one column of every row of a result, in order.
 QStringList columnTexts(const db::Recordset &rs, int col);
+// Each row of the statement's result as one text, its values joined by
+// blanks as the program shows them (a number as a number, whatever decimal
+// places the server writes; a Null as "-").
+QStringList rowTexts(db::Connection &connection, const QString &sql, const QVariantList &binds = {});
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // tables they read, and what poppler's tools read back from a PDF.
 #include "platform/db/connection.h"
 #include "platform/reports/render.h"
+#include "platform/settings/settings.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,6 +31,16 @@ inline bool keepPrintsOffPrinters()
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
     return QPrinterInfo::defaultPrinter().isNull();
+}
+
+// The application prints with the project's own report files, and every
+// direct print lands as a PDF in outputFolder (a screen test's printer).
+inline void printIntoFolder(const QString &outputFolder)
+{
+    settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
+                       QDir(sourceDir()).filePath(QStringLiteral("reports")));
+    settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
+                       outputFolder);
 }
 
 // The folder of the fixture report files.

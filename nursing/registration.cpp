@@ -1,0 +1,13 @@
+#include "nursing/frmCommunication.h"
+#include "nursing/frmPendingList.h"
+#include "platform/ui/screenhost.h"
+
+namespace nursing {
+
+void registerScreens(ui::ScreenRegistry &screens)
+{
+    screens.add<frmPendingList>();
+    screens.add<frmCommunication>();
+}
+
+} // namespace nursing
