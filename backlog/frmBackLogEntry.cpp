@@ -2,7 +2,7 @@
 
 #include "charging/chargeposting.h"
 #include "charging/examlinecontroller.h"
-#include "charging/requestheader.h"
+#include "charging/entryparts.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
@@ -32,8 +32,7 @@
 
 namespace backlog {
 
-using charging::doctorCodeChanged;
-using charging::fillRequestCategories;
+namespace entry = charging::entry;
 
 namespace {
 
@@ -273,7 +272,7 @@ void frmBackLogEntry::setSaveButtons(bool enabled)
 
 void frmBackLogEntry::Initialize_TableInput()
 {
-    fillRequestCategories(cboTransplant, cboDialysis);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     m_saveSucceeded = false;
     m_lines->setUp();
 }
@@ -374,21 +373,12 @@ bool frmBackLogEntry::Search_RegisteredOPD()
     return true;
 }
 
-void frmBackLogEntry::txtDoctorID_Change() { doctorCodeChanged(txtDoctorID, txtDoctorName); }
+void frmBackLogEntry::txtDoctorID_Change() { entry::doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmBackLogEntry::txtDoctorID_Enter()
 {
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        const auto &search = core::session().CodeLookup;
-        if (search) {
-            search->setSearchMode(true);
-            if (search->SearchListing(txtDoctorID->text(), hospital::ICodeSearch::Doctors)) {
-                const hospital::DoctorEntry doctor = search->DoctorRecord();
-                txtDoctorName->setText(QStringLiteral("DR. ") + doctor.FirstName + QLatin1Char(' ') + doctor.LastName);
-                txtDoctorID->setText(doctor.ResultCode);
-            }
-        }
-    }
+    if (txtDoctorID->text() != QLatin1String("0"))
+        entry::findDoctorByCode(txtDoctorID, txtDoctorName);
     focusNextChild();
 }
 
@@ -404,13 +394,7 @@ void frmBackLogEntry::txtDoctorID_Validate(bool &Cancel)
     Cancel = true;
 }
 
-void frmBackLogEntry::txtDoctorName_Validate(bool &Cancel)
-{
-    if (!txtDoctorName->text().isEmpty())
-        return;
-    ui::inform(QStringLiteral("You have to fill-up doctor name first."), QStringLiteral("Incomplete data"));
-    Cancel = true;
-}
+void frmBackLogEntry::txtDoctorName_Validate(bool &Cancel) { entry::refuseEmptyDoctorName(txtDoctorName, Cancel); }
 
 void frmBackLogEntry::LookUpDoctor()
 {

@@ -47,6 +47,24 @@ ExamLineProfile outpatientProfile()
     return p;
 }
 
+ExamLineProfile cashPatientProfile()
+{
+    ExamLineProfile p = outpatientProfile();
+    p.cols = 15;
+    p.formats = {{6, 4}, {12, 4}, {9, 100}};
+    p.locked = {2, 4, 9, 8, 7, 6, 10, 11, 12, 13, 14};
+    p.nightFrom = 19;
+    p.rateClasses = QStringLiteral("ABCDEFG");
+    p.feeClasses = QStringLiteral("ABCDE");
+    p.lookupCountsUntilRefused = false;
+    p.backToCode = {2, 4, 8};
+    p.amountSetsPrice = false;
+    p.specimenListResetsQuantity = true;
+    p.editTotal = lines::TotalForm::Plain;
+    p.editTotalCountsFees = true;
+    return p;
+}
+
 ExamLineController::ExamLineController(const Controls &controls, ExamLineProfile profile, QObject *parent)
     : QObject(parent), m_c(controls), m_profile(std::move(profile))
 {

@@ -1,8 +1,8 @@
 #include "charging/frmOutpatientRequestEntry.h"
 
 #include "charging/chargeslip.h"
+#include "charging/entryparts.h"
 #include "charging/examlinecontroller.h"
-#include "charging/requestheader.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
@@ -224,7 +224,7 @@ void frmOutpatientRequestEntry::setSaveButtons(bool enabled)
 
 void frmOutpatientRequestEntry::Initialize_TableInput()
 {
-    fillRequestCategories(cboTransplant, cboDialysis);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     m_lines->setUp();
 }
 
@@ -313,7 +313,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_KeyDown(int &KeyCode, int)
         ui::screens().showModal(QStringLiteral("frmRegisterOPD"));
 }
 
-void frmOutpatientRequestEntry::txtDoctorID_Change() { doctorCodeChanged(txtDoctorID, txtDoctorName); }
+void frmOutpatientRequestEntry::txtDoctorID_Change() { entry::doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmOutpatientRequestEntry::searchDoctor()
 {
@@ -356,10 +356,7 @@ void frmOutpatientRequestEntry::cmdDoctor_Click()
 
 void frmOutpatientRequestEntry::txtDoctorName_Validate(bool &Cancel)
 {
-    if (!txtDoctorName->text().isEmpty())
-        return;
-    ui::inform(QStringLiteral("You have to fill-up doctor name first."), QStringLiteral("Incomplete data"));
-    Cancel = true;
+    entry::refuseEmptyDoctorName(txtDoctorName, Cancel);
 }
 
 void frmOutpatientRequestEntry::EnableEntry()

@@ -8,6 +8,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/charging/entryfixture.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -34,21 +35,11 @@ const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
 const QString ScreenName = QStringLiteral("frmBackLogEntry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 
-// A confined patient as the admission search hands it over.
+// A confined patient as the admission search hands it over, in room 312-B.
 hospital::AdmissionRecord admission(const QString &number, const QString &roomClass)
 {
-    hospital::AdmissionRecord a;
-    a.HospitalNumber = QStringLiteral("100003");
-    a.IDNumber = number;
+    hospital::AdmissionRecord a = entryfixture::admission(number, roomClass);
     a.Room.Text = QStringLiteral("312-B");
-    a.Room.RoomClassID = roomClass;
-    a.Patient.HospitalNumber = a.HospitalNumber;
-    a.Patient.LastName = QStringLiteral("GARCIA");
-    a.Patient.FirstName = QStringLiteral("PEDRO");
-    a.Patient.MiddleName = QStringLiteral("MACARAEG");
-    a.Patient.Sex = QStringLiteral("M");
-    a.Patient.BirthDate = QStringLiteral("01/29/1953");
-    a.Patient.CivilStatus = {QStringLiteral("3"), QStringLiteral("Widow")};
     return a;
 }
 
@@ -74,15 +65,10 @@ class tst_BacklogEntry : public QObject {
                        .number(0));
     }
 
-    // The exam search finds the exam of the code.
-    void searchFinds(const QString &code)
-    {
-        m_session->components.labExamSearch->records.enqueue(examSearchRecord(db(), code));
-    }
+    void searchFinds(const QString &code) { entryfixture::examSearchFinds(*m_session, code); }
     void doctorIsChosen(const char *code, const char *last, const char *first)
     {
-        m_session->components.codeSearch->answers.enqueue(
-            FakeCodeSearch::doctor(QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)));
+        entryfixture::doctorIsChosen(*m_session, entryfixture::doctor(code, last, first));
     }
 
     // The screen as the main window opens it, worked while it shows.
@@ -189,11 +175,11 @@ private slots:
                                                   << QStringList{"100901", "O2900001", "", "", "", "", "A", "OPS"}
                                                   << "195.00" << "325";
         QTest::newRow("confined, class C") << 2 << "1000003" << false << "Hospital No. :"
-                                           << QStringList{"100003", "1000003", "GARCIA, PEDRO MACARAEG", "M", "Widow",
+                                           << QStringList{"100002", "1000003", "SANTOS, MARIA CLARA REYES", "F", "Married",
                                                           "", "C", "312-B"}
                                            << "165.00" << "275";
         QTest::newRow("confined, class E: no rate") << 2 << "1000003" << true << "Hospital No. :"
-                                                    << QStringList{"100003", "1000003", "", "", "", "", "E", "312-B"}
+                                                    << QStringList{"100002", "1000003", "", "", "", "", "E", "312-B"}
                                                     << ".00" << "225";
     }
     void eachPatientTypeIsFound()
@@ -238,7 +224,7 @@ private slots:
             else
                 QVERIFY(s->txtAccountNum->text().isEmpty());
             if (type == 2)
-                QCOMPARE(s->txtAge->text(), core::ComputeAge(QStringLiteral("01/29/1953")));
+                QCOMPARE(s->txtAge->text(), core::ComputeAge(QStringLiteral("01/15/1991")));
             QVERIFY(s->txtLName->isReadOnly());
             QVERIFY(s->txtDoctorID->hasFocus());
             QVERIFY(s->cboTransplant->isEnabled() && s->cboDialysis->isEnabled() && s->cmdBrowseDoctor->isEnabled());

@@ -7,6 +7,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/charging/entryfixture.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -29,6 +31,8 @@ namespace {
 const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
 
 const QString ScreenName = QStringLiteral("frmOutpatientRequestEntry");
+
+using entryfixture::doctor;
 
 } // namespace
 
@@ -50,17 +54,11 @@ class tst_OutpatientEntry : public QObject {
     QStringList messages() const { return m_session->messages.texts(); }
     QString lastMessage() const { return m_session->messages.last(); }
 
-    // The exam search finds the exam of the code.
-    void searchFinds(const QString &code)
-    {
-        m_session->components.labExamSearch->records.enqueue(examSearchRecord(db(), code));
-    }
+    // The exam search finds the exam of the code as the laboratory code
+    // search returns it.
+    void searchFinds(const QString &code) { entryfixture::examSearchFinds(*m_session, code); }
     void searchFindsNothing() { m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord()); }
-    void doctorIsChosen(const char *code, const char *last, const char *first)
-    {
-        m_session->components.codeSearch->answers.enqueue(
-            FakeCodeSearch::doctor(QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)));
-    }
+    void doctorIsChosen(const hospital::DoctorEntry &d) { entryfixture::doctorIsChosen(*m_session, d); }
 
     // The screen as the main window opens it, worked while it shows.
     void open(const std::function<void(frmOutpatientRequestEntry *)> &work)
@@ -91,7 +89,7 @@ class tst_OutpatientEntry : public QObject {
     void visitAndDoctor(frmOutpatientRequestEntry *s, const QString &number = QStringLiteral("o2900001"))
     {
         visit(s, number);
-        doctorIsChosen("1011", "SANTIAGO", "MARIA LOURDES");
+        doctorIsChosen(doctor("1011", "SANTIAGO", "MARIA LOURDES"));
         QTest::keyClicks(s->txtDoctorID, QStringLiteral("1011"));
         QTest::keyClick(s->txtDoctorID, Qt::Key_Return);
     }
@@ -169,7 +167,7 @@ private slots:
             code(s, QStringLiteral("105"));
             key(s, Qt::Key_Return);
             QCOMPARE(s->grdInput->Col(), 11); // the only open column after the specimen
-            doctorIsChosen("1001", "VILLANUEVA", "GRACE");
+            doctorIsChosen(doctor("1001", "VILLANUEVA", "GRACE"));
             QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
             key(s, Qt::Key_Return);
             typeAndSpecimen << cell(s, 3, 10) + QLatin1Char('/') + cell(s, 3, 11) + QLatin1Char('/') + cell(s, 3, 12);

@@ -1,7 +1,5 @@
 #include "tests/support/doubles.h"
 
-#include "platform/db/connection.h"
-
 namespace testsupport {
 
 FakeComponents::FakeComponents() { hospital::setComponentFactory(this); }
@@ -40,22 +38,6 @@ std::shared_ptr<hospital::IUserRightsPrompt> FakeComponents::createUserRightsPro
 {
     created << QString::fromLatin1(hospital::IUserRightsPrompt::ClassName);
     return rightsPrompt;
-}
-
-} // namespace testsupport
-
-namespace testsupport {
-
-hospital::CodeRecord examSearchRecord(db::Connection &c, const QString &code)
-{
-    const db::Recordset e = c.query(
-        QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG "
-                       "FROM Build_File..tbCoLabExam WHERE LabExamID = ?"),
-        {code.toLongLong()});
-    QVariantMap fields;
-    for (int col = 0; col < e.fieldCount(); ++col)
-        fields.insert(e.fieldName(col), col == 0 ? QVariant(e.text(col)) : e.value(col));
-    return hospital::CodeRecord(fields);
 }
 
 } // namespace testsupport

@@ -84,14 +84,6 @@ public:
         return a;
     }
     static Answer none() { return {}; }
-    // The doctor chosen in the doctor list.
-    static Answer doctor(const QString &code, const QString &lastName, const QString &firstName)
-    {
-        Answer a;
-        a.chosen = true;
-        a.doctor = {code, lastName, firstName};
-        return a;
-    }
 
     bool SearchListing(const QString &criteria, int kind) override
     {
@@ -184,10 +176,6 @@ private:
     hospital::AdmissionRecord m_admission;
     hospital::PatientRecord m_patient;
 };
-
-// The exam of the code as the laboratory code search returns it (kind 1:
-// LabExamID, LabExam, SectionID, RateA to RateG), read from the database.
-hospital::CodeRecord examSearchRecord(db::Connection &connection, const QString &code);
 
 // Hands back scripted records; an empty record when the script is empty.
 class FakeLabExamSearch : public hospital::ILabExamSearch {
