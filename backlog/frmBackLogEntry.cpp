@@ -1,8 +1,9 @@
 #include "backlog/frmBackLogEntry.h"
 
 #include "charging/chargeposting.h"
-#include "charging/examlinecontroller.h"
 #include "charging/entryparts.h"
+#include "charging/examlinecontroller.h"
+#include "charging/labchargeslip.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
@@ -501,7 +502,39 @@ void frmBackLogEntry::SaveBacklogRequests()
     }
 }
 
-void frmBackLogEntry::PrintChargeSlip() {}
+void frmBackLogEntry::PrintChargeSlip()
+{
+    // The lines just saved, each profile as one line; a reader whom the
+    // doctor list finds adds his fee, also at 0.
+    QList<charging::ChargeSlipPrintRow> rows;
+    const auto &doctors = core::session().CodeLookup;
+    for (const charging::RequestLine &line : charging::requestLinesOf(*grdInput)) {
+        rows.append({line.examCode, line.description, line.quantity, line.amount, QString()});
+        if (line.readerId.isEmpty() || !doctors || !doctors->SearchListing(line.readerId, hospital::ICodeSearch::Doctors))
+            continue;
+        const hospital::DoctorEntry reader = doctors->DoctorRecord();
+        rows.append({line.readerId + QLatin1Char('J'), reader.LastName + QLatin1Char(',') + reader.FirstName, 1,
+                     line.readerFee, QStringLiteral("Professional Fee")});
+    }
+    charging::LabChargeSlip slip;
+    // The lines are saved whatever the print does; a failure says so.
+    if (!ui::tryDb(QStringLiteral("The charge slip could not be printed; the requests are saved: "),
+                   QStringLiteral("Print Error"),
+                   [&] { charging::writeLabChargeSlipRows(core::labConnection(), rows, slip); }))
+        return;
+    slip.patientName = m_savedPatientName;
+    slip.accountNum = txtAccountNum->text();
+    slip.hospNum = txtHospNum->text();
+    slip.chargeSlip = m_backlogReference;
+    slip.room = txtRoom->text();
+    slip.doctor = txtDoctorName->text();
+    slip.age = txtAge->text();
+    slip.idNumber = txtHospNum->text();
+    slip.sex = txtSex->text();
+    slip.civilStatus = txtStatus->text();
+    slip.opService = chkService->isChecked();
+    charging::PrintLabChargeSlip(slip, QStringLiteral("MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT"));
+}
 
 void frmBackLogEntry::cmdRequestEntry_Click(int index)
 {

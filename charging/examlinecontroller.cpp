@@ -506,19 +506,11 @@ bool ExamLineController::ValidateExamCodes(const QList<int> &numericColumns)
 
 ExamLineProfile backlogProfile(const std::function<QString()> &roomClass)
 {
-    ExamLineProfile p = outpatientProfile();
-    p.cols = 15;
-    p.formats = {{6, 4}, {12, 4}, {9, 100}};
-    p.locked = {2, 4, 9, 8, 7, 6, 10, 11, 12, 13, 14};
+    // The cash screen's lines, with rates for the classes A to D alone.
+    ExamLineProfile p = cashPatientProfile();
     p.rateClass = roomClass;
     p.rateClasses = QStringLiteral("ABCD");
     p.feeClass = roomClass;
-    p.feeClasses = QStringLiteral("ABCDE");
-    p.lookupCountsUntilRefused = false;
-    p.backToCode = {2, 4, 8};
-    p.amountSetsPrice = false;
-    p.specimenListResetsQuantity = true;
-    p.editTotal = lines::TotalForm::Plain;
     return p;
 }
 

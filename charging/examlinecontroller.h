@@ -230,12 +230,10 @@ private:
     QHash<QString, ExamFacts> m_facts;
 };
 
-// The manual backlog entry's exam lines: 15 columns, night from 19:00, the
-// rate (A to D) and the reader's fee (A to E) of the class that roomClass
-// gives (the patient's, "A" for a walk-in or charge patient); the cursor
-// held in the code column until an exam is accepted; no amount copied into
-// the price; the specimen list starting the quantity again at 1; the plain
-// total with the fees.
+// The manual backlog entry's exam lines: the cash-patient lines, priced
+// (A to D; any other class at 0) and their readers' fees (A to E) by the
+// class that roomClass gives: the patient's, "A" for a walk-in or charge
+// patient, never an admission another screen left in the patient search.
 ExamLineProfile backlogProfile(const std::function<QString()> &roomClass);
 
 } // namespace charging
