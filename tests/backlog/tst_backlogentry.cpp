@@ -1,5 +1,7 @@
 #include "backlog/frmBackLogEntry.h"
 #include "charging/chargeposting.h"
+#include "charging/labchargeslip.h"
+#include "charging/printrows.h"
 #include "core/frmLABMain.h"
 #include "core/modLab.h"
 #include "core/session.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,6 +375,90 @@ private slots:
         QCOMPARE(db().query(QStringLiteral("SELECT COUNT(*) FROM Station..tbNurseLogBook WHERE RefNum = 'M12345L'")).number(0), 0.0);
         db().execute(QStringLiteral("UPDATE Build_File..tbCoLabProfileDetail SET FixedSpecimen = '', SpecimenID = 2 "
                                     "WHERE ProfileID = 901 AND ExamID = 210"));
+    }
+
+    void savePrintPrintsTheChargeSlipOfTheLines()
+    {
+        open([&](frmBackLogEntry *s) {
+            QTest::mouseClick(s->chkService, Qt::LeftButton);
+            patient(s, 1, QStringLiteral("O2900001"));
+            header(s, QStringLiteral("60601"), QStringLiteral("OR-60601"));
+            line(s, QStringLiteral("201"));
+            line(s, QStringLiteral("901"));
+            // Two lines read by doctors: the first is in the doctor list at
+            // the print, the second no longer.
+            for (const char *exam : {"105", "703"}) {
+                code(s, QString::fromLatin1(exam));
+                key(s, Qt::Key_Return);
+                QCOMPARE(s->grdInput->Col(), 11);
+                doctorIsChosen("1001", "VILLANUEVA", "GRACE");
+                QTest::keyClicks(s->grdInput, QStringLiteral("villanueva"));
+                key(s, Qt::Key_Return);
+                key(s, Qt::Key_Escape);
+                s->grdInput->setRow(s->grdInput->Rows() - 1);
+                s->grdInput->setCol(1);
+            }
+            doctorIsChosen("1001", "VILLANUEVA", "GRACE");
+            m_session->components.codeSearch->answers.enqueue(FakeCodeSearch::none());
+            QTest::mouseClick(s->cmdRequestEntry[3], Qt::LeftButton);
+            QVERIFY(s->txtLName->text().isEmpty()); // printed, then cleared
+        });
+        QCOMPARE(linesUnder(QStringLiteral("M60601L")), 7);
+        // The print rows of this session: the profile as one line, one fee row.
+        const db::Recordset rows = db().query(
+            QStringLiteral("SELECT Code, Description, Quantity, Amount, Remarks FROM Laboratory..tbLabChargeSlip "
+                           "WHERE UserId = ? ORDER BY LineID"),
+            {charging::printRowsKey()});
+        QStringList printed;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            printed << QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(rows.textAt(r, 0), rows.textAt(r, 1))
+                           .arg(rows.valueAt(r, 2).toDouble())
+                           .arg(rows.valueAt(r, 3).toDouble())
+                           .arg(rows.textAt(r, 4));
+        QCOMPARE(printed, (QStringList{"201|FASTING BLOOD SUGAR (FBS)|1|195|", "901|LIPID PROFILE|1|1105|",
+                                       "105|PERIPHERAL BLOOD SMEAR|1|520|", "1001J|VILLANUEVA,GRACE|1|325|Professional Fee",
+                                       "703|PAP SMEAR (CONVENTIONAL)|1|585|"}));
+
+        // Printed straight away (a PDF here, no printer), under its caption.
+        const QStringList files = QDir(m_printouts->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QStringLiteral("MANUAL REQUEST ENTRY CHARGESLIP PRINTOUT")));
+        const QString text =
+            reportfixture::squeezed(reportfixture::pdfText(QDir(m_printouts->path()).filePath(files.first())));
+        const core::Session &session = core::session();
+        for (const QString &seen :
+             {session.HospitalTitle, session.HospitalAddress, QStringLiteral("Original Copy"),
+              QStringLiteral("Charge Slip No.: M60601L"), QStringLiteral("Patient: DELA PAZ, MA. LOURDES GUEVARRA"),
+              QStringLiteral("Hospital No.: 100901"), QStringLiteral("Room: OPS"),
+              QStringLiteral("Requested by: DR. MARIA LOURDES SANTIAGO"), QStringLiteral("03/10/2026 10:00:00 AM"),
+              QStringLiteral("OP-SERVICE"), QStringLiteral("1001J VILLANUEVA,GRACE 1 325.00"),
+              QStringLiteral("901 LIPID PROFILE 1 1,105.00"), QStringLiteral("Total Charges 2,730.00")})
+            QVERIFY2(text.contains(seen), qPrintable(seen + QStringLiteral(" not in: ") + text));
+    }
+
+    void theChargeSlipTakesItsValuesInTheReportsOrder()
+    {
+        charging::LabChargeSlip slip;
+        slip.patientName = QStringLiteral("DELA PAZ, MA. LOURDES GUEVARRA");
+        slip.accountNum = QStringLiteral("5001");
+        slip.hospNum = QStringLiteral("100901");
+        slip.chargeSlip = QStringLiteral("M12345L");
+        slip.room = QStringLiteral("OPD");
+        slip.doctor = QStringLiteral("DR. LIM");
+        slip.age = QStringLiteral("38");
+        slip.idNumber = QStringLiteral("100901");
+        slip.medTech = QStringLiteral("ANA REYES, RMT");
+        slip.printed = QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9));
+        slip.sex = QStringLiteral("F");
+        slip.civilStatus = QStringLiteral("Married");
+        slip.opService = true;
+        const core::Session &s = core::session();
+        QCOMPARE(charging::labChargeSlipValues(slip),
+                 (QVariantList{"DELA PAZ, MA. LOURDES GUEVARRA", "5001", "100901", "M12345L", "OPD", "DR. LIM", "38",
+                               "100901", "ANA REYES, RMT", "03/10/2026", s.HospitalTitle, s.HospitalAddress,
+                               "Original Copy", "F", "Married", "02:05:09 PM", QString(), QString(),
+                               charging::printRowsKey(), s.HospitalTin, "OP-SERVICE"}));
     }
 
     void aFailureOnTheThirdLineLeavesNothingAndKeepsTheLines()
