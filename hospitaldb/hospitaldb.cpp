@@ -6,6 +6,7 @@
 #include "hospitaldb/demo/demonursing.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
+#include "hospitaldb/demo/demoreports.h"
 #include "hospitaldb/demo/demopatients.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/migrations.h"
@@ -84,6 +85,7 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addChargingVisits(c, QDate::currentDate()); }});
     steps.append({QStringLiteral("nursing-001-requests"),
                   [](db::Connection &c) { demo::addNursingRequests(c, QDateTime::currentDateTime()); }});
+    steps.append({QStringLiteral("reports-001-months"), [](db::Connection &c) { demo::addReportMonths(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });
     return steps;
