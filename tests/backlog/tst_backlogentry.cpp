@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "platform/dates/dates.h"
 #include "platform/db/connection.h"
-#include "platform/settings/settings.h"
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/screenhost.h"
 #include "tests/charging/entryfixture.h"
@@ -146,10 +145,7 @@ private slots:
         m_session->useRealScreens();
         db::setServerClockOverride(Weekday);
         m_printouts = std::make_unique<QTemporaryDir>();
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Reports"), QStringLiteral("Folder"),
-                           qEnvironmentVariable("LAB_SOURCE_DIR") + QStringLiteral("/reports"));
-        settings::setValue(settings::laboratoryApplication(), QStringLiteral("Printing"), QStringLiteral("OutputFolder"),
-                           m_printouts->path());
+        reportfixture::printIntoFolder(m_printouts->path());
     }
     void cleanup()
     {
