@@ -26,7 +26,6 @@ namespace {
 const QStringList NotYetBuilt = {
     // nursing
     // backlog
-    QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),
