@@ -25,9 +25,7 @@ namespace {
 // takes its line out.
 const QStringList NotYetBuilt = {
     // nursing
-    QStringLiteral("frmInpatientRequestEntry"),
     // backlog
-    QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),
