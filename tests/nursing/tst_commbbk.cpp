@@ -30,7 +30,7 @@ struct Request {
     QString number, exam, stat;
     double quantity = 1;
     double amount = 0;
-    QString remarks;
+    QString remarks = {};
 };
 
 } // namespace
