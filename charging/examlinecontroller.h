@@ -108,6 +108,11 @@ struct ExamLineProfile {
 // The out-patient request entry's exam lines: 17 columns, night from 19:00,
 // rate and fee class A, the regional total with the fees.
 ExamLineProfile outpatientProfile();
+// The in-patient request entry's: 15 columns, night from 17:00, rate and fee
+// by the admission's room class (roomClass), only an accepted exam frees the
+// cursor, which then stands on the exam's name; Enter in the amount does
+// nothing and an open-price line keeps its prices at the quantity step.
+ExamLineProfile inpatientProfile(std::function<QString()> roomClass);
 
 // The cash-patient assessment's exam lines: 15 columns, the rate (A to G)
 // and reader's fee (A to E) of the patient's class, which the screen gives
@@ -229,5 +234,11 @@ private:
     QString m_currentExam;
     QHash<QString, ExamFacts> m_facts;
 };
+
+// The manual backlog entry's exam lines: the cash-patient lines, priced
+// (A to D; any other class at 0) and their readers' fees (A to E) by the
+// class that roomClass gives: the patient's, "A" for a walk-in or charge
+// patient, never an admission another screen left in the patient search.
+ExamLineProfile backlogProfile(const std::function<QString()> &roomClass);
 
 } // namespace charging

@@ -25,16 +25,11 @@ namespace {
 // takes its line out.
 const QStringList NotYetBuilt = {
     // nursing
-    QStringLiteral("frmInpatientRequestEntry"),
     // backlog
-    QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),
     QStringLiteral("frmListAssessment"),
-    // cancellation
-    QStringLiteral("frmCancellation"),
-    QStringLiteral("frmChangeSpecimen"),
 };
 
 QString sourceDir()
@@ -187,7 +182,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("as registered") << "frmRegistrationProbe" << "mode" << QVariant(1) << "";
         QTest::newRow("a number as text") << "frmRegistrationProbe" << "mode" << QVariant(QStringLiteral("1")) << "";
-        QTest::newRow("not built, listed") << "frmChangeSpecimen" << "anything" << QVariant(1) << "";
+        QTest::newRow("not built, listed") << "frmRePrinting" << "anything" << QVariant(1) << "";
         QTest::newRow("unknown screen") << "frmRandomEntri" << "" << QVariant()
                                         << "frmRandomEntri is neither registered nor listed as not built";
         QTest::newRow("misspelt key") << "frmRegistrationProbe" << "Mode" << QVariant(1)
