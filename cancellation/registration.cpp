@@ -1,0 +1,13 @@
+#include "cancellation/frmListCharges.h"
+#include "cancellation/frmRefund.h"
+#include "platform/ui/screenhost.h"
+
+namespace cancellation {
+
+void registerScreens(ui::ScreenRegistry &screens)
+{
+    screens.add<frmRefund>();
+    screens.add<frmListCharges>();
+}
+
+} // namespace cancellation
