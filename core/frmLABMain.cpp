@@ -485,7 +485,7 @@ void frmLABMain::buildReportMenus(QMenuBar *bar)
             PickSectionAndRun(kind);
         };
     };
-    const auto key = [](int k) { return QKeySequence(k); };
+    const auto key = [](QKeyCombination k) { return QKeySequence(k); };
 
     QMenu *rep = bar->addMenu(QStringLiteral("Repor&ts"));
     rep->setObjectName(QStringLiteral("mnuReports"));

@@ -97,8 +97,13 @@ QList<ReportLaunch> recordedReportLaunches() { return g_launches; }
 
 void PrepareReport(const QString &reportPath, const QString &databaseName, const QVariantList &values)
 {
-    if (g_recording)
-        g_launches.append({reportPath, databaseName, values});
+    if (g_recording) {
+        ReportLaunch launch;
+        launch.path = reportPath;
+        launch.database = databaseName;
+        launch.values = values;
+        g_launches.append(launch);
+    }
     ReleaseCurrentReport();
     g_failed = false;
     g_launchName = displayName(reportPath);

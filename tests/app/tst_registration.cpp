@@ -27,7 +27,6 @@ const QStringList NotYetBuilt = {
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
     // backlog
-    QStringLiteral("frmBackLogEntry"),
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),

@@ -40,7 +40,7 @@ class tst_ResultScreens : public QObject {
     {
         whenModal([work](QWidget *w) {
             if (auto *s = qobject_cast<Screen *>(w)) {
-                QTest::qWaitForWindowActive(s); // it has the keyboard, as for its user
+                [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(s); // it has the keyboard, as for its user
                 work(s);
                 if (s->isVisible()) // a failed step leaves no screen behind
                     s->Unload();
