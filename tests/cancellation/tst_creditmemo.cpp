@@ -96,7 +96,7 @@ class tst_CreditMemo : public QObject {
     {
         QTest::keyClicks(s->txtAdmNum, m_idNum.toLower());
         QTest::keyClick(s->txtAdmNum, Qt::Key_Return);
-        QTRY_VERIFY(s->frame3->isEnabled());
+        QTRY_VERIFY2(s->frame3->isEnabled(), qPrintable(m_session->messages.texts().join(QLatin1Char('|'))));
     }
     // A line by its slip and code, the quantity to credit confirmed.
     void enterLine(frmRefund *s, const QString &slip, const char *code, const char *quantity = nullptr)
