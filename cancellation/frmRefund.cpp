@@ -281,14 +281,8 @@ bool frmRefund::ShowCreditMemoPatient()
     lblSex->setText(info.Sex());
     lblPatientName->setText(info.PatientName());
     lblCompany->setText(info.Company());
-    // The patient record carries no billing date; the account's own does.
-    PatientBillingDate.clear();
-    const db::Recordset billed =
-        core::labConnection().call(QStringLiteral("Lab_CheckBillingDate"), {txtAdmNum->text().trimmed()});
-    for (int r = 0; r < billed.recordCount(); ++r) {
-        if (!billed.textAt(r, 0).trimmed().isEmpty())
-            PatientBillingDate = billed.textAt(r, 0).trimmed();
-    }
+    // The account's own closing is checked again by the credit itself.
+    PatientBillingDate = info.BillingDate();
     return true;
 }
 
@@ -504,7 +498,8 @@ void frmRefund::enterQuantity()
 
 void frmRefund::grdInput_Key(int &KeyCode)
 {
-    if (KeyCode != ui::keys::Enter)
+    // A line refused by its edit goes back to its first cell, no further.
+    if (KeyCode != ui::keys::Enter || LineRefused)
         return;
     try {
         switch (grdInput->Col()) {

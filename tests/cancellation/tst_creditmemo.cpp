@@ -31,8 +31,10 @@ namespace {
 const QString Slip1 = QStringLiteral("C900001L");
 const QString Slip2 = QStringLiteral("C900002L");
 
+// Keys go where the keyboard is, once the window has it back.
 void type(const QString &text)
 {
+    QTRY_VERIFY(QApplication::focusWidget());
     QWidget *w = QApplication::focusWidget();
     QVERIFY(w);
     QTest::keyClicks(w, text);
@@ -40,6 +42,7 @@ void type(const QString &text)
 
 void press(Qt::Key key)
 {
+    QTRY_VERIFY(QApplication::focusWidget());
     QWidget *w = QApplication::focusWidget();
     QVERIFY(w);
     QTest::keyClick(w, key);
@@ -123,6 +126,7 @@ private slots:
     {
         m_session = std::make_unique<LoggedInSession>(*m_db, QStringLiteral("AEJ"));
         m_session->useRealScreens();
+        reportfixture::printIntoFolder(m_out.path());
         const db::Recordset stay = db().query(QStringLiteral(
             "SELECT IdNum, HospNum FROM Patient_Data..tbPatient WHERE BillingDate IS NULL AND DcrDate IS NULL "
             "ORDER BY IdNum LIMIT 1"));
@@ -386,7 +390,7 @@ private slots:
             values << s->lblPatientName->text() << s->lblCompany->text() << s->lblHospNum->text() << s->lblRoom->text()
                    << s->lblDoctor->text() << s->lblAge->text() << s->lblSex->text();
         });
-        QCOMPARE(caption, QStringLiteral("Credit Memo Form"));
+        QVERIFY2(caption == QStringLiteral("Credit Memo Form"), qPrintable(m_session->messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(rows, QStringList{QStringLiteral("%1 201 LB 2 100").arg(Slip1)});
         QVERIFY(credits().isEmpty());
         const core::Session &s = core::session();
@@ -423,12 +427,14 @@ private slots:
         db().execute(QStringLiteral("UPDATE Patient_Data..tbPatient SET BillingDate = '2026-12-21' WHERE IdNum = ?"),
                      {m_idNum});
         QVERIFY_THROWS_EXCEPTION(db::DbError, credit("204", 1, 75.5));
-        // The screen posts nothing to a closed account.
+        // The screen posts nothing to a closed account, and says why.
         open<frmRefund>(QStringLiteral("frmRefund"), [&](frmRefund *s) {
             showPatient(s);
-            QVERIFY(!s->cmdSave->isEnabled());
-            QVERIFY(!s->cmdPrint->isEnabled());
-            QVERIFY(s->cmdPrintCreditMemo->isEnabled());
+            enterLine(s, Slip1, "204");
+            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+            QVERIFY2(m_session->messages.last().contains(QStringLiteral("is closed")),
+                     qPrintable(m_session->messages.last()));
+            QCOMPARE(cell(s, 1, 2), QStringLiteral("204"));
         });
         db().execute(QStringLiteral("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {m_idNum});
         QCOMPARE(credits().size(), 2);
