@@ -98,7 +98,7 @@ frmRefund::frmRefund(QWidget *parent) : ui::Screen(parent, ui::WindowKind::Fixed
     const auto box = [this](const QString &name, int x, int y, int w) {
         return core::ValueBox(this, name, twipsRect(x, y, w, 315));
     };
-    caption(QStringLiteral("Adm. No./Last Name"), 240, 900, 1700)->setBuddy(nullptr);
+    caption(QStringLiteral("Adm. No./Last Name"), 120, 900, 1860);
     txtAdmNum = core::Placed(new QLineEdit(this), QStringLiteral("txtAdmNum"), twipsRect(1980, 870, 2000, 315));
     QFont bold = txtAdmNum->font();
     bold.setBold(true);
