@@ -1,3 +1,5 @@
+#include "cancellation/frmCancellation.h"
+#include "cancellation/frmChangeSpecimen.h"
 #include "cancellation/frmListCharges.h"
 #include "cancellation/frmRefund.h"
 #include "platform/ui/screenhost.h"
@@ -6,6 +8,8 @@ namespace cancellation {
 
 void registerScreens(ui::ScreenRegistry &screens)
 {
+    screens.add<frmCancellation>();
+    screens.add<frmChangeSpecimen>();
     screens.add<frmRefund>();
     screens.add<frmListCharges>();
 }

@@ -25,15 +25,11 @@ namespace {
 // takes its line out.
 const QStringList NotYetBuilt = {
     // nursing
-    QStringLiteral("frmInpatientRequestEntry"),
     // backlog
     QStringLiteral("frmSearchRequestForm"),
     QStringLiteral("frmRePrinting"),
     QStringLiteral("frmProcPosted"),
     QStringLiteral("frmListAssessment"),
-    // cancellation
-    QStringLiteral("frmCancellation"),
-    QStringLiteral("frmChangeSpecimen"),
     // results
     QStringLiteral("frmPatientResultInquiry"),
 };
