@@ -281,8 +281,15 @@ bool frmRefund::ShowCreditMemoPatient()
     lblSex->setText(info.Sex());
     lblPatientName->setText(info.PatientName());
     lblCompany->setText(info.Company());
-    // The account's own closing is checked again by the credit itself.
-    PatientBillingDate = info.BillingDate();
+    // The patient record carries no billing date; the account's own does.
+    // The credit itself refuses a closed account all the same.
+    PatientBillingDate.clear();
+    const db::Recordset billed =
+        core::labConnection().call(QStringLiteral("Lab_CheckBillingDate"), {txtAdmNum->text().trimmed()});
+    for (int r = 0; r < billed.recordCount(); ++r) {
+        if (!billed.textAt(r, 0).trimmed().isEmpty())
+            PatientBillingDate = billed.textAt(r, 0).trimmed();
+    }
     return true;
 }
 

@@ -427,14 +427,14 @@ private slots:
         db().execute(QStringLiteral("UPDATE Patient_Data..tbPatient SET BillingDate = '2026-12-21' WHERE IdNum = ?"),
                      {m_idNum});
         QVERIFY_THROWS_EXCEPTION(db::DbError, credit("204", 1, 75.5));
-        // The screen posts nothing to a closed account, and says why.
+        // The screen offers no save for a closed account, and says why.
         open<frmRefund>(QStringLiteral("frmRefund"), [&](frmRefund *s) {
             showPatient(s);
-            enterLine(s, Slip1, "204");
-            QTest::mouseClick(s->cmdSave, Qt::LeftButton);
-            QVERIFY2(m_session->messages.last().contains(QStringLiteral("is closed")),
-                     qPrintable(m_session->messages.last()));
-            QCOMPARE(cell(s, 1, 2), QStringLiteral("204"));
+            QCOMPARE(m_session->messages.last(),
+                     QStringLiteral("The account of this patient is closed: no credit memo can be posted to it."));
+            QVERIFY(!s->cmdSave->isEnabled());
+            QVERIFY(!s->cmdPrint->isEnabled());
+            QVERIFY(s->cmdPrintCreditMemo->isEnabled());
         });
         db().execute(QStringLiteral("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {m_idNum});
         QCOMPARE(credits().size(), 2);
