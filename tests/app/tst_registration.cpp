@@ -30,10 +30,6 @@ const QStringList NotYetBuilt = {
     QStringLiteral("frmInpatientRequestEntry"),
     // backlog
     QStringLiteral("frmBackLogEntry"),
-    QStringLiteral("frmSearchRequestForm"),
-    QStringLiteral("frmRePrinting"),
-    QStringLiteral("frmProcPosted"),
-    QStringLiteral("frmListAssessment"),
     // cancellation
     QStringLiteral("frmCancellation"),
     QStringLiteral("frmChangeSpecimen"),
