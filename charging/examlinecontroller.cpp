@@ -47,6 +47,24 @@ ExamLineProfile outpatientProfile()
     return p;
 }
 
+ExamLineProfile cashPatientProfile()
+{
+    ExamLineProfile p = outpatientProfile();
+    p.cols = 15;
+    p.formats = {{6, 4}, {12, 4}, {9, 100}};
+    p.locked = {2, 4, 9, 8, 7, 6, 10, 11, 12, 13, 14};
+    p.nightFrom = 19;
+    p.rateClasses = QStringLiteral("ABCDEFG");
+    p.feeClasses = QStringLiteral("ABCDE");
+    p.lookupCountsUntilRefused = false;
+    p.backToCode = {2, 4, 8};
+    p.amountSetsPrice = false;
+    p.specimenListResetsQuantity = true;
+    p.editTotal = lines::TotalForm::Plain;
+    p.editTotalCountsFees = true;
+    return p;
+}
+
 ExamLineController::ExamLineController(const Controls &controls, ExamLineProfile profile, QObject *parent)
     : QObject(parent), m_c(controls), m_profile(std::move(profile))
 {
@@ -287,11 +305,13 @@ void ExamLineController::specimenListClosed()
 {
     ctlGrid *g = m_c.grid;
     const int row = g->Row();
+    // A screen that starts the quantity again at 1 prices the line by it, so
+    // that the amount posted is the quantity times the price.
+    if (m_profile.specimenListResetsQuantity)
+        g->Set_CellText(row, col::Quantity, QStringLiteral("1"));
     const Money price = lines::cellMoney(g->Get_CellText(row, col::Price)).value_or(Money());
     const double quantity = lines::cellNumber(g->Get_CellText(row, col::Quantity)).value_or(0);
     g->Set_CellText(row, col::Amount, lines::hashes(Money::fromDouble(price.toDouble() * quantity)));
-    if (m_profile.specimenListResetsQuantity)
-        g->Set_CellText(row, col::Quantity, QStringLiteral("1"));
     g->setCol(col::Quantity);
 }
 

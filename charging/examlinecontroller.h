@@ -109,6 +109,13 @@ struct ExamLineProfile {
 // rate and fee class A, the regional total with the fees.
 ExamLineProfile outpatientProfile();
 
+// The cash-patient assessment's exam lines: 15 columns, the rate (A to G)
+// and reader's fee (A to E) of the patient's class, which the screen gives
+// as its rateClass and feeClass; the cursor held in the code column until an
+// exam is accepted; no amount copied into the price; the specimen list
+// starting the quantity again at 1; the plain total with the fees.
+ExamLineProfile cashPatientProfile();
+
 // The exam lines of a request-entry screen, run over its exam grid
 // (QMGrid::ctlGrid, platform/ui/grids/ctlgrid.h) by the screen's profile.
 // The screen makes its controls, hands them over with its profile and calls

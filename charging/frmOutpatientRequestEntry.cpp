@@ -1,6 +1,7 @@
 #include "charging/frmOutpatientRequestEntry.h"
 
 #include "charging/chargeslip.h"
+#include "charging/entryparts.h"
 #include "charging/examlinecontroller.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
@@ -223,12 +224,7 @@ void frmOutpatientRequestEntry::setSaveButtons(bool enabled)
 
 void frmOutpatientRequestEntry::Initialize_TableInput()
 {
-    cboTransplant->clear();
-    cboTransplant->addItems({QStringLiteral("Non-Transplant"), QStringLiteral("Transplant")});
-    cboTransplant->setCurrentIndex(0);
-    cboDialysis->clear();
-    cboDialysis->addItems({QStringLiteral("None"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Post-Dialysis")});
-    cboDialysis->setCurrentIndex(0);
+    entry::fillCategoryLists(cboTransplant, cboDialysis);
     m_lines->setUp();
 }
 
@@ -317,17 +313,7 @@ void frmOutpatientRequestEntry::txtRequestEntry_KeyDown(int &KeyCode, int)
         ui::screens().showModal(QStringLiteral("frmRegisterOPD"));
 }
 
-void frmOutpatientRequestEntry::txtDoctorID_Change()
-{
-    if (txtDoctorID->text() != QLatin1String("0")) {
-        txtDoctorName->setEnabled(false);
-        return;
-    }
-    txtDoctorName->clear();
-    txtDoctorName->setEnabled(true);
-    if (txtDoctorName->isVisible())
-        txtDoctorName->setFocus(Qt::OtherFocusReason);
-}
+void frmOutpatientRequestEntry::txtDoctorID_Change() { entry::doctorCodeChanged(txtDoctorID, txtDoctorName); }
 
 void frmOutpatientRequestEntry::searchDoctor()
 {
@@ -370,10 +356,7 @@ void frmOutpatientRequestEntry::cmdDoctor_Click()
 
 void frmOutpatientRequestEntry::txtDoctorName_Validate(bool &Cancel)
 {
-    if (!txtDoctorName->text().isEmpty())
-        return;
-    ui::inform(QStringLiteral("You have to fill-up doctor name first."), QStringLiteral("Incomplete data"));
-    Cancel = true;
+    entry::refuseEmptyDoctorName(txtDoctorName, Cancel);
 }
 
 void frmOutpatientRequestEntry::EnableEntry()

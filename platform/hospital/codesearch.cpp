@@ -49,7 +49,8 @@ std::optional<ListSpec> clsCodeSearch::listSpec(int kind)
                     {"LabExam", "e.LabExam", "Laboratory Exam", 320},
                     {"Section", "s.LabSection", "Section", 200},
                     {"RateA", "e.RateA", ""}, {"RateB", "e.RateB", ""}, {"RateC", "e.RateC", ""},
-                    {"RateD", "e.RateD", ""}, {"RateE", "e.RateE", ""}, {"Form", "e.Form", ""}};
+                    {"RateD", "e.RateD", ""}, {"RateE", "e.RateE", ""}, {"RateF", "e.RateF", ""},
+                    {"RateG", "e.RateG", ""}, {"Form", "e.Form", ""}};
         s.from = QStringLiteral("Build_File..tbCoLabExam e LEFT JOIN Build_File..tbCoLabSection s "
                                 "ON s.LabSectionID = e.SectionID");
         s.codeExpr = QStringLiteral("e.LabExamID");
@@ -121,6 +122,8 @@ void clsCodeSearch::keep(int kind, const QVariantMap &r)
         m_exam.RateC = number("RateC");
         m_exam.RateD = number("RateD");
         m_exam.RateE = number("RateE");
+        m_exam.RateF = number("RateF");
+        m_exam.RateG = number("RateG");
         m_exam.Form = text("Form");
         break;
     case LaboratorySections:

@@ -74,7 +74,7 @@ struct DoctorEntry {
 struct LabExamEntry {
     QString ResultCode; // exam code
     QString LabExam;
-    double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0;
+    double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0, RateF = 0, RateG = 0;
     QString Form; // "C" a charging profile
 };
 struct LabSectionEntry {

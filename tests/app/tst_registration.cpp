@@ -24,8 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // charging
-    QStringLiteral("frmAssessmentEntry"),
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
     // backlog

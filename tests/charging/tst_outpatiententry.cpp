@@ -7,6 +7,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/ctlgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/charging/entryfixture.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -31,10 +32,7 @@ const QDateTime Weekday(QDate(2026, 3, 10), QTime(10, 0));
 
 const QString ScreenName = QStringLiteral("frmOutpatientRequestEntry");
 
-hospital::DoctorEntry doctor(const char *code, const char *last, const char *first)
-{
-    return {QString::fromLatin1(code), QString::fromLatin1(last), QString::fromLatin1(first)};
-}
+using entryfixture::doctor;
 
 } // namespace
 
@@ -58,25 +56,9 @@ class tst_OutpatientEntry : public QObject {
 
     // The exam search finds the exam of the code as the laboratory code
     // search returns it.
-    void searchFinds(const QString &code)
-    {
-        const db::Recordset e = db().query(
-            QStringLiteral("SELECT LabExamID, LabExam, SectionID, RateA, RateB, RateC, RateD, RateE, RateF, RateG "
-                           "FROM Build_File..tbCoLabExam WHERE LabExamID = ?"),
-            {code.toLongLong()});
-        QVariantMap fields;
-        for (int c = 0; c < e.fieldCount(); ++c)
-            fields.insert(e.fieldName(c), c == 0 ? QVariant(e.text(c)) : e.value(c));
-        m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord(fields));
-    }
+    void searchFinds(const QString &code) { entryfixture::examSearchFinds(*m_session, code); }
     void searchFindsNothing() { m_session->components.labExamSearch->records.enqueue(hospital::CodeRecord()); }
-    void doctorIsChosen(const hospital::DoctorEntry &d)
-    {
-        FakeCodeSearch::Answer a;
-        a.chosen = true;
-        a.doctor = d;
-        m_session->components.codeSearch->answers.enqueue(a);
-    }
+    void doctorIsChosen(const hospital::DoctorEntry &d) { entryfixture::doctorIsChosen(*m_session, d); }
 
     // The screen as the main window opens it, worked while it shows.
     void open(const std::function<void(frmOutpatientRequestEntry *)> &work)

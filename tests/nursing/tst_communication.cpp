@@ -37,7 +37,7 @@ struct Request {
     QString number, exam, stat;
     double quantity = 1;
     double amount = 0;
-    QString specimen, remarks;
+    QString specimen = {}, remarks = {};
 };
 
 } // namespace

@@ -82,7 +82,7 @@ void registerChargeSlip(db::ProcedureRegistry &r)
                       "a.ItemID AS Code, "
                       "CASE WHEN a.RevenueID = 'MD' THEN 'PROFESSIONAL FEE: ' || COALESCE(%1, a.ItemID) "
                       "     ELSE COALESCE(e.LabExam, '') END AS Description, "
-                      "CASE WHEN a.Stat = 'Y' THEN 'STAT' ELSE '' END AS Type, "
+                      "CASE WHEN a.RevenueID = 'LB' AND a.Stat = 'Y' THEN 'STAT' ELSE '' END AS Type, "
                       "a.Quantity AS Quantity, a.Amount AS Amount, COALESCE(m.BirthDate, c.BirthDate) AS BirthDate, "
                       "COALESCE(c.Age, '') AS KeptAge "
                       "FROM Laboratory..tbLabAssessment a "
