@@ -1,5 +1,7 @@
 #include "backlog/frmProcPosted.h"
 
+#include "backlog/registeredopd.h"
+
 #include "core/reportengine.h"
 #include "core/session.h"
 #include "platform/dates/dates.h"
@@ -185,24 +187,9 @@ void frmProcPosted::showLedger(const QVariantList &values)
 
 bool frmProcPosted::Search_RegisteredOPD()
 {
-    db::Recordset found;
-    m_searchFailed = !ui::tryDb(QStringLiteral("Unable to search the registered out-patients: "), Title, [&] {
-        found = core::labConnection().call(QStringLiteral("laboratory..sp_Search_SubRegisteredOPD"),
-                                           {txtRequestEntry->text()});
-    });
-    if (m_searchFailed)
-        return false;
-    if (found.isEmpty())
-        return false;
-    found = db::Recordset();
-    patients::SetupDisplayWindow(1, 0, 4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
-                                 QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
-                                 QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
-    ui::screens().showModal(QStringLiteral("frmDisplayOutPatient"),
-                            {{QStringLiteral("mode"), 4},
-                             {QStringLiteral("PrintMode"), false},
-                             {QStringLiteral("txtSearchStr"), txtRequestEntry->text()}});
-    return true;
+    const OpdSearch search = ShowRegisteredOpd(txtRequestEntry->text(), false, Title);
+    m_searchFailed = search == OpdSearch::Failed;
+    return search == OpdSearch::Shown;
 }
 
 void frmProcPosted::cmdRequestEntry_Click(int index)

@@ -1,5 +1,7 @@
 #include "backlog/frmRePrinting.h"
 
+#include "backlog/registeredopd.h"
+
 #include "charging/printrows.h"
 #include "core/modLab.h"
 #include "core/reportengine.h"
@@ -260,24 +262,7 @@ void frmRePrinting::cmdRePrint_Click()
 
 bool frmRePrinting::Search_RegisteredOPD()
 {
-    db::Recordset found;
-    if (!ui::tryDb(QStringLiteral("Unable to search the registered out-patients: "), Title, [&] {
-            found = core::labConnection().call(QStringLiteral("laboratory..sp_Search_SubRegisteredOPD"),
-                                               {txtRequestEntry[0]->text()});
-        }))
-        return false;
-    if (found.isEmpty())
-        return false;
-    found = db::Recordset();
-    patients::SetupDisplayWindow(1, 0, 4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
-                                 QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
-                                 QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
-    core::session().DisplayerForLedger = true;
-    ui::screens().showModal(QStringLiteral("frmDisplayOutPatient"),
-                            {{QStringLiteral("mode"), 4},
-                             {QStringLiteral("PrintMode"), true},
-                             {QStringLiteral("txtSearchStr"), txtRequestEntry[0]->text()}});
-    return true;
+    return ShowRegisteredOpd(txtRequestEntry[0]->text(), true, Title) == OpdSearch::Shown;
 }
 
 void frmRePrinting::setLookupEntryText(int index, const QString &text)

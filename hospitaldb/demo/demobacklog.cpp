@@ -31,7 +31,9 @@ void addChargeDocuments(db::Connection &c, const QDateTime &now)
     for (int w = 0; w < walkIns.recordCount(); ++w) {
         const qint64 next = db::takeNextNumber(c, QStringLiteral("Billing..tbAssessmentNum"), QStringLiteral("AssessmentNum"));
         const QString number = QStringLiteral("LB%1").arg(next);
-        const QDateTime when = now.addSecs(-3600 * (3 - w));
+        // The paid one was yesterday's, so that today's cash-link list of
+        // paid lines starts empty.
+        const QDateTime when = w == 1 ? now.addDays(-1) : now.addSecs(-3600 * (3 - w));
         for (int line = 0; line < 2; ++line) {
             const int row = (2 * w + line) % exams.recordCount();
             c.call(QStringLiteral("LAB_AssessmentEntry"),

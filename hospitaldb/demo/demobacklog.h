@@ -8,8 +8,8 @@ namespace hospitaldb::demo {
 
 // What the request forms and the charge-document lists show in the demo
 // hospital: O.R. numbers on an out-patient's charge slip, a request form
-// printed twice already, and today's cash assessments of walk-in patients
-// (one unpaid, one paid at the cashier, one revoked). Dated from now, so
+// printed twice already, and cash assessments of walk-in patients: today's
+// (one unpaid, one revoked) and yesterday's paid one. Dated from now, so
 // that the day's assessment list holds them.
 void addChargeDocuments(db::Connection &connection, const QDateTime &now);
 

@@ -12,6 +12,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/backlog/previews.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -32,12 +33,6 @@ using backlog::frmProcPosted;
 using backlog::frmRePrinting;
 
 namespace {
-
-struct Preview {
-    QString caption;
-    QVariantList values;
-    QString text;
-};
 
 QStringList column(const ui::FlexGrid *grid, int col)
 {
@@ -95,11 +90,6 @@ class tst_ChargeDocuments : public QObject {
                              QStringLiteral("METRO MANILA"), QStringLiteral("1400")};
         return a;
     }
-    void realScreens(const QStringList &names)
-    {
-        for (const QString &name : names)
-            m_session->screens->respond(name, [this](const ScreenRequest &r) { return m_real.showModal(r.name, r.properties); });
-    }
     static void chooseType(QComboBox *box, int index)
     {
         box->setFocus();
@@ -134,21 +124,11 @@ private slots:
         m_session = std::make_unique<LoggedInSession>(m_c, QStringLiteral("AEJ"));
         m_session->useRealScreens();
         m_session->screens.emplace();
-        realScreens({QStringLiteral("frmRePrinting"), QStringLiteral("frmProcPosted"), QStringLiteral("frmListAssessment"),
+        showForReal(*m_session->screens, m_real,
+                    {QStringLiteral("frmRePrinting"), QStringLiteral("frmProcPosted"), QStringLiteral("frmListAssessment"),
                      QStringLiteral("frmDisplayOutPatient"), QStringLiteral("frmRegisteredOPD")});
         m_previews.clear();
-        m_session->screens->respond(QStringLiteral("frmReportViewer"), [this](const ScreenRequest &r) {
-            reports::Report *report = core::CurrentReport();
-            Preview p;
-            p.caption = r.property(QStringLiteral("Caption")).toString();
-            for (int i = 0; i < report->parameterCount(); ++i)
-                p.values << report->parameterValue(i);
-            const QString pdf = QDir(m_out.path()).filePath(QStringLiteral("preview.pdf"));
-            reports::writePdf(*report, pdf);
-            p.text = reportfixture::squeezed(reportfixture::pdfText(pdf));
-            m_previews << p;
-            return ui::ScreenResult{true, {}};
-        });
+        watchPreviews(*m_session->screens, m_out.path(), m_previews);
     }
     void cleanup() { m_session.reset(); }
 
@@ -291,10 +271,7 @@ private slots:
         const Preview &p = m_previews.first();
         QCOMPARE(p.caption, QStringLiteral("Patient Ledger"));
         const core::Session &s = core::session();
-        QStringList values;
-        for (const QVariant &v : p.values)
-            values << v.toString();
-        QCOMPARE(values, (QStringList{QStringLiteral("I"), m_admission, s.HospitalCompany, s.HospitalAddress,
+        QCOMPARE(p.texts(), (QStringList{QStringLiteral("I"), m_admission, s.HospitalCompany, s.HospitalAddress,
                                       QStringLiteral("VAT Reg. TIN: ") + s.HospitalTin, QStringLiteral("SANTOS, ROSARIO "),
                                       QStringLiteral("45 RIZAL AVE. BGY. 12"), QStringLiteral("CALOOCAN METRO MANILA"),
                                       QStringLiteral("A-10023"), QStringLiteral("MEDICARD PHILIPPINES"), m_admHospNum,
@@ -342,9 +319,7 @@ private slots:
         });
         ui::screens().showModal(QStringLiteral("frmProcPosted"), {{QStringLiteral("ChargeSlipMode"), false}});
         QCOMPARE(m_previews.size(), 1);
-        QStringList values;
-        for (const QVariant &v : m_previews.first().values)
-            values << v.toString();
+        const QStringList values = m_previews.first().texts();
         QCOMPARE(values.value(0), QStringLiteral("O"));
         QCOMPARE(values.value(1), m_visit);
         QCOMPARE(values.value(5), QStringLiteral("GARCIA, ELMER PASCUAL"));

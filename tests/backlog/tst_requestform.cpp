@@ -9,6 +9,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
+#include "tests/backlog/previews.h"
 #include "tests/platform/reports/reportfixture.h"
 #include "tests/support/app/session.h"
 #include "tests/support/modal.h"
@@ -34,12 +35,6 @@ struct Line {
     QString printStatus; // "", "Y", "D"
     int dialysis = 0;
     int transplant = 0;
-};
-
-struct Preview {
-    QString caption;
-    QStringList values;
-    QString text;
 };
 
 } // namespace
@@ -158,21 +153,9 @@ private slots:
         m_session = std::make_unique<LoggedInSession>(m_c, QStringLiteral("AEJ"));
         m_session->useRealScreens();
         m_session->screens.emplace();
-        for (const QString &name : {QStringLiteral("frmRequestForm"), QStringLiteral("frmSearchRequestForm")})
-            m_session->screens->respond(name, [this](const ScreenRequest &r) { return m_real.showModal(r.name, r.properties); });
+        showForReal(*m_session->screens, m_real, {QStringLiteral("frmRequestForm"), QStringLiteral("frmSearchRequestForm")});
         m_previews.clear();
-        m_session->screens->respond(QStringLiteral("frmReportViewer"), [this](const ScreenRequest &r) {
-            reports::Report *report = core::CurrentReport();
-            Preview p;
-            p.caption = r.property(QStringLiteral("Caption")).toString();
-            for (int i = 0; i < report->parameterCount(); ++i)
-                p.values << report->parameterValue(i).toString();
-            const QString pdf = QDir(m_out.path()).filePath(QStringLiteral("form.pdf"));
-            reports::writePdf(*report, pdf);
-            p.text = reportfixture::squeezed(reportfixture::pdfText(pdf));
-            m_previews << p;
-            return ui::ScreenResult{true, {}};
-        });
+        watchPreviews(*m_session->screens, m_out.path(), m_previews);
     }
     void cleanup() { m_session.reset(); }
 
@@ -194,7 +177,7 @@ private slots:
         QVERIFY(open(opening(refNum, QString(), number),
                      [](frmRequestForm *s) { QTest::mouseClick(s->cmdPrint, Qt::LeftButton); }));
         QCOMPARE(m_previews.size(), 1);
-        QCOMPARE(m_previews.first().values.value(15), printed);
+        QCOMPARE(m_previews.first().value(15), printed);
     }
 
     // Three printable lines (a fourth with a result is not shown): one
@@ -246,16 +229,16 @@ private slots:
         const Preview &p = m_previews.first();
         QCOMPARE(p.caption, QStringLiteral("LABORATORY REQUEST FORM"));
         QCOMPARE(p.values.size(), 18);
-        QCOMPARE(p.values.at(0), core::session().HospitalAddress);
-        QCOMPARE(p.values.at(3), m_idNum);
-        QCOMPARE(p.values.at(9), refNum);
-        QCOMPARE(p.values.at(10), QStringLiteral("0455120"));
-        QCOMPARE(p.values.at(11), QStringLiteral("STAT"));
-        QCOMPARE(p.values.at(12), QStringLiteral("Transplant"));
-        QCOMPARE(p.values.at(13), QStringLiteral("Post-Dialysis"));
-        QCOMPARE(p.values.at(15), QStringLiteral("IN-PATIENT"));
-        QCOMPARE(p.values.at(16), charging::printRowsKey());
-        QCOMPARE(p.values.at(17), m_exams.at(2).second); // the last line's section
+        QCOMPARE(p.value(0), core::session().HospitalAddress);
+        QCOMPARE(p.value(3), m_idNum);
+        QCOMPARE(p.value(9), refNum);
+        QCOMPARE(p.value(10), QStringLiteral("0455120"));
+        QCOMPARE(p.value(11), QStringLiteral("STAT"));
+        QCOMPARE(p.value(12), QStringLiteral("Transplant"));
+        QCOMPARE(p.value(13), QStringLiteral("Post-Dialysis"));
+        QCOMPARE(p.value(15), QStringLiteral("IN-PATIENT"));
+        QCOMPARE(p.value(16), charging::printRowsKey());
+        QCOMPARE(p.value(17), m_exams.at(2).second); // the last line's section
         QVERIFY2(p.text.contains(QStringLiteral("DELA CRUZ, JUAN SANTOS")), qPrintable(p.text));
         QVERIFY(p.text.contains(QStringLiteral("LABORATORY REQUEST FORM")));
         QCOMPARE(printRows(), (QStringList{m_exams.at(0).first + QStringLiteral("/") + m_exams.at(0).second + QStringLiteral("/STAT"),
@@ -305,8 +288,8 @@ private slots:
         QCOMPARE(afterPrint, (QStringList{other, QStringLiteral("0455201")}));
         QCOMPARE(m_previews.size(), 2);
         for (const Preview &p : m_previews) {
-            QCOMPARE(p.values.at(9), other);
-            QCOMPARE(p.values.at(10), QStringLiteral("0455201"));
+            QCOMPARE(p.value(9), other);
+            QCOMPARE(p.value(10), QStringLiteral("0455201"));
         }
         QCOMPARE(printRows().size(), 2);
     }
