@@ -1,5 +1,6 @@
 #include "backlog/frmProcPosted.h"
 
+#include "backlog/patienttype.h"
 #include "backlog/registeredopd.h"
 
 #include "core/reportengine.h"
@@ -81,8 +82,7 @@ frmProcPosted::frmProcPosted(QWidget *parent) : ui::Screen(parent, ui::WindowKin
     cmdRequestEntry[1] = core::Placed(new QPushButton(QStringLiteral("&Ignore"), this),
                                       QStringLiteral("cmdRequestEntry_1"), twipsRect(4140, 3900, 1300, 420));
 
-    connect(cboPatientType, &QComboBox::activated, this, [this](int) { BeginPatientEntry(); });
-    ui::typing(cboPatientType).onEnter([this] { BeginPatientEntry(); });
+    onPatientTypeChosen(cboPatientType, [this] { BeginPatientEntry(); });
     ui::typing(txtRequestEntry).upperCase().onEnter([this] { txtRequestEntry_Enter(); });
     connect(cmdRequestEntry[0], &QPushButton::clicked, this, [this] { cmdRequestEntry_Click(0); });
     connect(cmdRequestEntry[1], &QPushButton::clicked, this, [this] { cmdRequestEntry_Click(1); });
@@ -106,6 +106,7 @@ void frmProcPosted::Form_Load()
     cboPatientType->setCurrentIndex(0);
     BeginPatientEntry();
     cboPatientType->setEnabled(true);
+    cboPatientType->setFocus(); // the type is chosen first
     core::session().DisplayerForLedger = true;
 }
 
@@ -115,8 +116,10 @@ void frmProcPosted::BeginPatientEntry()
 {
     cboPatientType->setEnabled(false);
     txtRequestEntry->setEnabled(true);
+    // Once the key that chose the type is done with, so that it does not
+    // reach the number box as well.
     if (!isLoading())
-        txtRequestEntry->setFocus();
+        QMetaObject::invokeMethod(txtRequestEntry, [box = txtRequestEntry] { box->setFocus(); }, Qt::QueuedConnection);
 }
 
 void frmProcPosted::txtRequestEntry_Enter()

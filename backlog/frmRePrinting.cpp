@@ -1,5 +1,6 @@
 #include "backlog/frmRePrinting.h"
 
+#include "backlog/patienttype.h"
 #include "backlog/registeredopd.h"
 
 #include "charging/printrows.h"
@@ -81,8 +82,7 @@ frmRePrinting::frmRePrinting(QWidget *parent) : ui::Screen(parent, ui::WindowKin
     cmdCancel = core::Placed(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"),
                              twipsRect(8160, 5670, 1400, 450));
 
-    connect(cboPatientType, &QComboBox::activated, this, [this](int) { BeginPatientEntry(); });
-    ui::typing(cboPatientType).onEnter([this] { BeginPatientEntry(); });
+    onPatientTypeChosen(cboPatientType, [this] { BeginPatientEntry(); });
     ui::typing(txtRequestEntry[0]).upperCase().onEnter([this] { LoadPatientChargeSlips(txtRequestEntry[0]->text()); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { LoadPatientChargeSlips(txtRequestEntry[0]->text()); });
     connect(cmdRePrint, &QPushButton::clicked, this, &frmRePrinting::cmdRePrint_Click);
@@ -104,6 +104,7 @@ void frmRePrinting::Form_Load()
     cboPatientType->setCurrentIndex(0);
     BeginPatientEntry();
     cboPatientType->setEnabled(true);
+    cboPatientType->setFocus(); // the type is chosen first
 }
 
 void frmRePrinting::Form_Unload(bool &)
@@ -116,8 +117,10 @@ void frmRePrinting::BeginPatientEntry()
 {
     cboPatientType->setEnabled(false);
     txtRequestEntry[0]->setEnabled(true);
+    // Once the key that chose the type is done with, so that it does not
+    // reach the number box as well.
     if (!isLoading())
-        txtRequestEntry[0]->setFocus();
+        QMetaObject::invokeMethod(txtRequestEntry[0], [box = txtRequestEntry[0]] { box->setFocus(); }, Qt::QueuedConnection);
 }
 
 void frmRePrinting::clearPatient()

@@ -28,15 +28,15 @@ frmSearchRequestForm::frmSearchRequestForm(QWidget *parent) : ui::Screen(parent,
 {
     using ui::twipsRect;
     setWindowTitle(Title);
-    setFixedSize(ui::twipsSize(6900, 2700));
+    setFixedSize(ui::twipsSize(7500, 2700));
 
-    lblHeader = {core::TitleLabel(this, QStringLiteral("Request Form Generation"), twipsRect(120, 120, 6660, 500))};
-    core::CaptionLabel(this, QStringLiteral("Charge Slip # / Patient's Last Name:"), twipsRect(240, 900, 3000, 285));
-    txtCSNum = core::Placed(new QLineEdit(this), QStringLiteral("txtCSNum"), twipsRect(3300, 870, 3300, 315));
-    core::CaptionLabel(this, QStringLiteral("OR  # :"), twipsRect(240, 1380, 3000, 285));
-    txtORNum = core::Placed(new QLineEdit(this), QStringLiteral("txtORNum"), twipsRect(3300, 1350, 3300, 315));
+    lblHeader = {core::TitleLabel(this, QStringLiteral("Request Form Generation"), twipsRect(120, 120, 7260, 500))};
+    core::CaptionLabel(this, QStringLiteral("Charge Slip # / Patient's Last Name:"), twipsRect(240, 900, 3400, 285));
+    txtCSNum = core::Placed(new QLineEdit(this), QStringLiteral("txtCSNum"), twipsRect(3700, 870, 3500, 315));
+    core::CaptionLabel(this, QStringLiteral("OR  # :"), twipsRect(240, 1380, 3400, 285));
+    txtORNum = core::Placed(new QLineEdit(this), QStringLiteral("txtORNum"), twipsRect(3700, 1350, 3500, 315));
     cmdSearch = core::Placed(new QPushButton(QStringLiteral("&Search"), this), QStringLiteral("cmdSearch"),
-                             twipsRect(5100, 1950, 1500, 450));
+                             twipsRect(5700, 1950, 1500, 450));
     core::MakeShadowHeader(this);
 
     // Names are sent as typed, apostrophes and all: the values are bound.

@@ -6,6 +6,26 @@ namespace hospitaldb::demo {
 
 void addChargeDocuments(db::Connection &c, const QDateTime &now)
 {
+    // Charge slips of two registered out-patient visits (the emergency-room
+    // visits have theirs already): what the charge-slip list and the ledger
+    // of a charge patient show.
+    const db::Recordset visits = c.query(QStringLiteral(
+        "SELECT IdNum, HospNum, COALESCE(AttendingDoctor, '') FROM Patient_Data..tbOutPatient "
+        "WHERE ERVisit = 0 AND CurrentVisit = 1 AND BillingDate IS NULL ORDER BY IdNum LIMIT 2"));
+    const db::Recordset charged = c.query(QStringLiteral(
+        "SELECT LabExamID, RateE FROM Build_File..tbCoLabExam WHERE Form = '' AND Status = 'A' AND LabGrp = 'LRA' "
+        "ORDER BY LabExamID DESC LIMIT 2"));
+    for (int v = 0; v < visits.recordCount() && charged.recordCount() == 2; ++v) {
+        const QString slip = QStringLiteral("C%1L").arg(
+            db::takeNextNumber(c, QStringLiteral("LABORATORY..tbLabSlip"), QStringLiteral("ChargeSlip")));
+        for (int line = 0; line < 2; ++line)
+            c.call(QStringLiteral("lab_appendlabmaster"),
+                   {visits.textAt(v, 1), visits.textAt(v, 0), charged.textAt(line, 0),
+                    db::nzNumber(charged.valueAt(line, 1)), QStringLiteral("E0103"), QStringLiteral("O"),
+                    QStringLiteral("OPD"), visits.textAt(v, 2), QStringLiteral("N"), slip, 1, now.addSecs(-5400 + 600 * v),
+                    QString(), 0, 0, QString(), QString(), QString(), QString(), 0, QString()});
+    }
+
     // The out-patients' slips were paid at the cashier.
     const db::Recordset outSlips = c.query(QStringLiteral(
         "SELECT DISTINCT RefNum FROM Laboratory..tbLabMaster WHERE PatientClass = 'O' ORDER BY RefNum"));

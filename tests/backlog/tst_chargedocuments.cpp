@@ -90,11 +90,15 @@ class tst_ChargeDocuments : public QObject {
                              QStringLiteral("METRO MANILA"), QStringLiteral("1400")};
         return a;
     }
+    // The type chosen with the arrow keys and Enter; the keyboard then is in
+    // the number box.
     static void chooseType(QComboBox *box, int index)
     {
         box->setFocus();
-        box->setCurrentIndex(index);
+        for (int i = box->currentIndex(); i < index; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
         QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName().startsWith(QLatin1String("txtRequestEntry")));
     }
 
 private slots:
