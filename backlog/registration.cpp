@@ -1,3 +1,4 @@
+#include "backlog/frmBackLogEntry.h"
 #include "backlog/frmListAssessment.h"
 #include "backlog/frmProcPosted.h"
 #include "backlog/frmRePrinting.h"
@@ -9,6 +10,7 @@ namespace backlog {
 
 void registerScreens(ui::ScreenRegistry &screens)
 {
+    screens.add<frmBackLogEntry>();
     screens.add<frmRequestForm>();
     screens.add<frmSearchRequestForm>();
     screens.add<frmRePrinting>();

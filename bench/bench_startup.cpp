@@ -51,7 +51,12 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     hospitaldb::SetupOptions options;
     options.demoPassword = QStringLiteral("bench");
-    hospitaldb::setupEmbedded(dir.path(), options);
+    {
+        QElapsedTimer clock;
+        clock.start();
+        hospitaldb::setupEmbedded(dir.path(), options);
+        std::printf("a new user's demo hospital made in %lld ms\n", static_cast<long long>(clock.elapsed()));
+    }
     {
         auto c = db::Connection::open(hospitaldb::embeddedSettings(dir.path()), hospitaldb::procedures());
         QElapsedTimer clock;

@@ -72,6 +72,7 @@ LabMasterRow labMasterRowOf(const RequestHeader &h, const RequestLine &line, con
     m.readerFee = line.readerFee;
     m.doctorName = h.doctorName;
     m.opService = h.opService;
+    m.orNum = h.orNum;
     return m;
 }
 
@@ -84,6 +85,8 @@ void postLine(db::Connection &c, ExamRecord &exams, const RequestHeader &h, cons
         AppendProfileExams(c, h, line, slip, rules);
     else
         appendLabMaster(c, labMasterRowOf(h, line, slip), rules.labMasterArgs);
+    if (rules.labMasterOnly)
+        return;
     if (rules.logBook && (!profile || rules.logBookForProfiles)) {
         NurseLogBookRow n;
         n.hospNum = h.hospNum;
@@ -140,8 +143,14 @@ QString takeChargeSlipNumber(db::Connection &c)
 
 PostedSlip postUnderNewChargeSlip(db::Connection &c, const std::function<void(const PostedSlip &)> &writeRows)
 {
+    return postUnderReference(c, takeChargeSlipNumber(c), writeRows);
+}
+
+PostedSlip postUnderReference(db::Connection &c, const QString &reference,
+                              const std::function<void(const PostedSlip &)> &writeRows)
+{
     PostedSlip slip;
-    slip.number = takeChargeSlipNumber(c);
+    slip.number = reference;
     slip.requestDate = c.serverNow();
     db::Transaction t(c);
     writeRows(slip);
@@ -242,14 +251,20 @@ void AppendProfileExams(db::Connection &c, const RequestHeader &h, const Request
 PostedSlip postRequestLines(db::Connection &c, const RequestHeader &header, const QList<RequestLine> &lines,
                             const RequestPostingRules &rules)
 {
+    return postRequestLinesUnder(c, takeChargeSlipNumber(c), header, lines, rules);
+}
+
+PostedSlip postRequestLinesUnder(db::Connection &c, const QString &reference, const RequestHeader &header,
+                                 const QList<RequestLine> &lines, const RequestPostingRules &rules)
+{
     ExamRecord exams(c);
-    return postUnderNewChargeSlip(c, [&](const PostedSlip &slip) {
+    return postUnderReference(c, reference, [&](const PostedSlip &slip) {
         for (const RequestLine &line : lines)
             postLine(c, exams, header, line, slip, rules);
     });
 }
 
-void reportSaveError(const std::exception &error)
+void reportSaveError(const std::exception &error, const QString &message)
 {
     QString cause;
     if (const auto *e = dynamic_cast<const db::DbError *>(&error))
@@ -258,7 +273,7 @@ void reportSaveError(const std::exception &error)
         cause = e->text();
     else
         cause = QString::fromStdString(error.what());
-    QString text = QStringLiteral("Error encountered while saving data!");
+    QString text = message;
     if (!cause.trimmed().isEmpty())
         text += QStringLiteral("\n\n") + cause.trimmed();
     ui::critical(text, QStringLiteral("Save Error"));

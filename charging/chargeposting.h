@@ -67,6 +67,11 @@ struct PostedSlip {
 // Steps 1 to 3 above around writeRows. Throws what a step throws, after the
 // rollback; the number is then used.
 PostedSlip postUnderNewChargeSlip(db::Connection &connection, const std::function<void(const PostedSlip &)> &writeRows);
+// Steps 2 and 3 under a reference the caller gives: the requests charged
+// elsewhere (the backlog, "M" + the typed charge slip + "L") take no number
+// from the counter.
+PostedSlip postUnderReference(db::Connection &connection, const QString &reference,
+                              const std::function<void(const PostedSlip &)> &writeRows);
 
 // laboratory..lab_appendlabmaster: one laboratory request line, its values
 // in the procedure's order.
@@ -138,6 +143,7 @@ struct RequestHeader {
     QString doctorId, doctorName, studyId;
     int transplant = 0, dialysis = 0, opService = 0;
     QString employeeCode;
+    QString orNum; // the receipt of requests paid at the cashier (the backlog)
 };
 struct RequestLine {
     QString examCode, description;
@@ -171,6 +177,9 @@ struct RequestPostingRules {
     // Runs after each line's charges, inside the posting's transaction (the
     // take-up screens mark the line's nursing request there).
     std::function<void(db::Connection &, const RequestLine &, const PostedSlip &)> afterLine;
+    // Requests charged elsewhere (the backlog): the laboratory master lines
+    // alone, no log-book line, no charge, nothing after the line.
+    bool labMasterOnly = false;
 };
 
 // Posts every line under a new charge slip. Per line: the exam is loaded
@@ -183,6 +192,9 @@ struct RequestPostingRules {
 // Throws db::DbError, PostingError; nothing of the posting is then left.
 PostedSlip postRequestLines(db::Connection &connection, const RequestHeader &header, const QList<RequestLine> &lines,
                             const RequestPostingRules &rules = {});
+// The same under a reference the caller gives (postUnderReference).
+PostedSlip postRequestLinesUnder(db::Connection &connection, const QString &reference, const RequestHeader &header,
+                                 const QList<RequestLine> &lines, const RequestPostingRules &rules = {});
 
 // The laboratory master lines of one profile line's members, inside the
 // posting's transaction.
@@ -190,7 +202,9 @@ void AppendProfileExams(db::Connection &connection, const RequestHeader &header,
                         const PostedSlip &slip, const RequestPostingRules &rules = {});
 
 // What the screens show when a posting failed: "Error encountered while
-// saving data!" (title "Save Error", critical), with the cause below it.
-void reportSaveError(const std::exception &error);
+// saving data!", or the screen's own text, (title "Save Error", critical),
+// with the cause below it.
+void reportSaveError(const std::exception &error,
+                     const QString &text = QStringLiteral("Error encountered while saving data!"));
 
 } // namespace charging

@@ -504,4 +504,14 @@ bool ExamLineController::ValidateExamCodes(const QList<int> &numericColumns)
     return true;
 }
 
+ExamLineProfile backlogProfile(const std::function<QString()> &roomClass)
+{
+    // The cash screen's lines, with rates for the classes A to D alone.
+    ExamLineProfile p = cashPatientProfile();
+    p.rateClass = roomClass;
+    p.rateClasses = QStringLiteral("ABCD");
+    p.feeClass = roomClass;
+    return p;
+}
+
 } // namespace charging

@@ -230,4 +230,10 @@ private:
     QHash<QString, ExamFacts> m_facts;
 };
 
+// The manual backlog entry's exam lines: the cash-patient lines, priced
+// (A to D; any other class at 0) and their readers' fees (A to E) by the
+// class that roomClass gives: the patient's, "A" for a walk-in or charge
+// patient, never an admission another screen left in the patient search.
+ExamLineProfile backlogProfile(const std::function<QString()> &roomClass);
+
 } // namespace charging

@@ -5,10 +5,9 @@
 #include "charging/chargeslip.h"
 #include "charging/entryparts.h"
 #include "charging/examlinerules.h"
+#include "charging/labchargeslip.h"
 #include "charging/packageexplosion.h"
-#include "charging/printrows.h"
 #include "core/modLab.h"
-#include "core/reportengine.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -462,33 +461,26 @@ void frmAssessmentPackage::SaveAssessment()
 
 void frmAssessmentPackage::PrintChargeSlip()
 {
-    // The print rows go under this session's key, which the report reads
-    // them by in the place of the user's code.
-    const QString key = printRowsKey();
-    QDateTime server;
-    QString medTech;
-    const bool written = ui::tryDb(QStringLiteral("The charge slip could not be printed; the assessment is saved: "),
-                                   QStringLiteral("Print Error"), [&] {
-                                       db::Connection &c = core::labConnection();
-                                       server = c.serverNow();
-                                       ClearChargeSlipRows(c, key);
-                                       for (const PackageLine &line : gridLines())
-                                           SaveChargeSlipRow(c, {line.examCode, line.examName, 1, line.amount, QString()},
-                                                             key);
-                                       medTech = core::GetMedTechName();
-                                   });
-    if (!written)
+    QList<ChargeSlipPrintRow> rows;
+    for (const PackageLine &line : gridLines())
+        rows.append({line.examCode, line.examName, 1, line.amount, QString()});
+    LabChargeSlip slip;
+    if (!ui::tryDb(QStringLiteral("The charge slip could not be printed; the assessment is saved: "),
+                   QStringLiteral("Print Error"), [&] { writeLabChargeSlipRows(core::labConnection(), rows, slip); }))
         return;
     txtRoomClassId->setText(QStringLiteral("OPD"));
-    const core::Session &s = core::session();
-    core::PrepareReport(core::ReportPath(QStringLiteral("\\LabChargeSlip.RPT")), QStringLiteral("Laboratory"),
-                        {txtLName->text(), QString(), txtHospNum->text(), m_chargeSlip, txtRoomClassId->text(),
-                         txtDoctor->text(), txtAge->text(), txtHospNum->text(), medTech,
-                         server.toString(QStringLiteral("MM/dd/yyyy")), s.HospitalTitle, s.HospitalAddress, OriginalCopy,
-                         txtSex->text(), txtStatus->text(), server.toString(QStringLiteral("hh:mm:ss AP")), QString(),
-                         txtPackageName->text(), key, s.HospitalTin,
-                         chkService->isChecked() ? QStringLiteral("OP-SERVICE") : QString()});
-    core::ShowReport(false, QStringLiteral("CASH PATIENT CHARGESLIP"), true);
+    slip.patientName = txtLName->text();
+    slip.hospNum = txtHospNum->text();
+    slip.chargeSlip = m_chargeSlip;
+    slip.room = txtRoomClassId->text();
+    slip.doctor = txtDoctor->text();
+    slip.age = txtAge->text();
+    slip.idNumber = txtHospNum->text();
+    slip.sex = txtSex->text();
+    slip.civilStatus = txtStatus->text();
+    slip.package = txtPackageName->text();
+    slip.opService = chkService->isChecked();
+    PrintLabChargeSlip(slip, QStringLiteral("CASH PATIENT CHARGESLIP"));
 }
 
 void frmAssessmentPackage::cmdRequestEntry_Click(int index)

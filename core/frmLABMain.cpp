@@ -436,6 +436,8 @@ void frmLABMain::buildMenus()
     addMenuItem(res, QStringLiteral("mnuMachineInterface"), QStringLiteral("&Machine Interface"),
                 QKeySequence(Qt::CTRL | Qt::Key_M), run(2, 4));
 
+    buildReportMenus(bar);
+
     QMenu *logbook = bar->addMenu(QStringLiteral("Laboratory Result Logbook"));
     logbook->setObjectName(QStringLiteral("mnuResultLogbook"));
     addMenuItem(logbook, QStringLiteral("mnuCrossmatchingLogbook"), QStringLiteral("Crossmatching Result Logbook"),
@@ -468,6 +470,157 @@ void frmLABMain::buildMenus()
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void frmLABMain::buildReportMenus(QMenuBar *bar)
+{
+    const auto run = [this](int g, int i) { return [this, g, i] { RunMenuItem(g, i); }; };
+    // The items outside the side panel run their launcher at once.
+    const auto launch = [](const QString &report, const QString &caption) {
+        return [report, caption] { ReportLaunchers::instance().run(report, caption); };
+    };
+    const auto pickAndRun = [this](bool stat, int kind) {
+        return [this, stat, kind] {
+            setStatFlag(stat);
+            PickSectionAndRun(kind);
+        };
+    };
+    const auto key = [](QKeyCombination k) { return QKeySequence(k); };
+
+    QMenu *rep = bar->addMenu(QStringLiteral("Repor&ts"));
+    rep->setObjectName(QStringLiteral("mnuReports"));
+    addMenuItem(rep, QStringLiteral("mnuDailyTransaction"), QStringLiteral("Daily &Transaction Report"),
+                key(Qt::CTRL | Qt::Key_O), run(3, 0));
+    addMenuItem(rep, QStringLiteral("mnuExamsSpecimen"), QStringLiteral("&List of Exams and Specimen"),
+                key(Qt::CTRL | Qt::Key_Q), run(3, 1));
+    QMenu *statistical = rep->addMenu(QStringLiteral("&Statistical Report"));
+    statistical->setObjectName(QStringLiteral("mnuStatistical"));
+    addMenuItem(statistical, QStringLiteral("mnuStatisticalDaily"), QStringLiteral("&Daily"), key(Qt::CTRL | Qt::Key_R),
+                run(3, 2));
+    addMenuItem(statistical, QStringLiteral("mnuStatisticalMonthly"), QStringLiteral("&Monthly"),
+                key(Qt::CTRL | Qt::Key_Z), run(3, 8));
+    addMenuItem(rep, QStringLiteral("mnuDoctorsContribution"), QStringLiteral("Doctors &Contribution"),
+                key(Qt::CTRL | Qt::Key_T), run(3, 3));
+    addMenuItem(rep, QStringLiteral("mnuPendingResults"), QStringLiteral("List of &Pending Results"),
+                key(Qt::CTRL | Qt::Key_X), run(3, 4));
+    addMenuItem(rep, QStringLiteral("mnuFinishedResults"), QStringLiteral("List of &Finished Results"),
+                key(Qt::CTRL | Qt::Key_Y), run(3, 5));
+    QMenu *nursing = rep->addMenu(QStringLiteral("Requests from &Nursing"));
+    nursing->setObjectName(QStringLiteral("mnuNursingRequests"));
+    addMenuItem(nursing, QStringLiteral("mnuNursingPending"), QStringLiteral("&Pending Requests"),
+                key(Qt::CTRL | Qt::Key_F5), run(3, 6));
+    addMenuItem(nursing, QStringLiteral("mnuNursingProcessed"), QStringLiteral("P&rocessed Requests"),
+                key(Qt::CTRL | Qt::Key_F6), run(3, 7));
+    addMenuItem(rep, QStringLiteral("mnuProfileExams"), QStringLiteral("Profile &Exams Report"),
+                key(Qt::CTRL | Qt::Key_F2), run(3, 9));
+    addMenuItem(rep, QStringLiteral("mnuListAssessment"), QStringLiteral("List of &Assessment"),
+                key(Qt::CTRL | Qt::Key_F3), run(3, 10));
+    addMenuItem(rep, QStringLiteral("mnuProcessedCommunication"), QStringLiteral("Processed Re&quests From Communication"),
+                key(Qt::CTRL | Qt::Key_F4), run(3, 11));
+    QMenu *tat = rep->addMenu(QStringLiteral("Turnaround Time"));
+    tat->setObjectName(QStringLiteral("mnuTurnaroundTime"));
+    addMenuItem(tat, QStringLiteral("mnuTurnaroundStat"), QStringLiteral("STAT Procedures"), key(Qt::CTRL | Qt::Key_F11),
+                pickAndRun(true, 3));
+    addMenuItem(tat, QStringLiteral("mnuTurnaroundRoutine"), QStringLiteral("ROUTINE Procedure"),
+                key(Qt::SHIFT | Qt::Key_F12), pickAndRun(false, 3));
+    QMenu *census = rep->addMenu(QStringLiteral("Census Report"));
+    census->setObjectName(QStringLiteral("mnuCensusReport"));
+    addMenuItem(census, QStringLiteral("mnuCensusStat"), QStringLiteral("STAT Procedures"), key(Qt::SHIFT | Qt::Key_F1),
+                pickAndRun(true, 4));
+    addMenuItem(census, QStringLiteral("mnuCensusRoutine"), QStringLiteral("ROUTINE Procedures"),
+                key(Qt::SHIFT | Qt::Key_F2), pickAndRun(false, 4));
+    QMenu *detailed = rep->addMenu(QStringLiteral("LRA Logbook Detailed"));
+    detailed->setObjectName(QStringLiteral("mnuLRADetailed"));
+    addMenuItem(detailed, QStringLiteral("mnuLRAInPatients"), QStringLiteral("In-Patients"), key(Qt::SHIFT | Qt::Key_F3),
+                launch(reports::LRALogbookIn, QStringLiteral("In-Patients")));
+    addMenuItem(detailed, QStringLiteral("mnuLRAOutPatients"), QStringLiteral("Out-Patients"),
+                key(Qt::SHIFT | Qt::Key_F4), launch(reports::LRALogbookOut, QStringLiteral("Out-Patients")));
+    addMenuItem(detailed, QStringLiteral("mnuLRAPerPatient"), QStringLiteral("Per Patient Search"),
+                key(Qt::SHIFT | Qt::Key_F5), [this] {
+                    runModal(QStringLiteral("Per Patient Search"), QStringLiteral("frmPatientResultInquiry"),
+                             {{QStringLiteral("SearchType"), QStringLiteral("A")},
+                              {QStringLiteral("Caption"), QStringLiteral("Patient's Laboratory Requests Inquiry (LRA Logbook)")}});
+                });
+    QMenu *summary = rep->addMenu(QStringLiteral("LRA Logbook Summary"));
+    summary->setObjectName(QStringLiteral("mnuLRASummary"));
+    addMenuItem(summary, QStringLiteral("mnuLRASummaryIn"), QStringLiteral("In-Patient"),
+                key(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), launch(reports::LRASummaryIn, QStringLiteral("In-Patient")));
+    addMenuItem(summary, QStringLiteral("mnuLRASummaryOut"), QStringLiteral("Out-Patient"), key(Qt::SHIFT | Qt::Key_F7),
+                launch(reports::LRASummaryOut, QStringLiteral("Out-Patient")));
+    addMenuItem(rep, QStringLiteral("mnuPriceList"), QStringLiteral("Laboratory Price List"), {},
+                launch(reports::PriceList, QStringLiteral("Laboratory Price List")));
+    addMenuItem(rep, QStringLiteral("mnuAuditReport"), QStringLiteral("Audit Report"), {},
+                launch(reports::Audit, QStringLiteral("Audit Report")));
+    addMenuItem(rep, QStringLiteral("mnuDailyAssessment"), QStringLiteral("Daily Assessment Report"), {},
+                launch(reports::LaboratoryAssessment, QStringLiteral("Daily Assessment Report")));
+    addMenuItem(rep, QStringLiteral("mnuHistopathIncome"), QStringLiteral("Histopath Income Report"), {},
+                launch(reports::HistopathIncome, QStringLiteral("Histopath Income Report")));
+
+    // The yearly statistics: on the menu bar but never shown, its items
+    // without keys.
+    QMenu *lab = bar->addMenu(QStringLiteral("Laboratory Reports"));
+    lab->setObjectName(QStringLiteral("mnuLabReports"));
+    lab->menuAction()->setVisible(false);
+    const auto item = [this, &launch](QMenu *menu, const QString &name, const QString &caption, const QString &file) {
+        addMenuItem(menu, name, caption, {}, launch(file, caption));
+    };
+    QMenu *comparative = lab->addMenu(QStringLiteral("Comparative Report On Workload and Income"));
+    comparative->setObjectName(QStringLiteral("mnuComparative"));
+    item(comparative, QStringLiteral("mnuComparativeMonth"), QStringLiteral("Grouped by Month"),
+         QStringLiteral("ComparativeReportOnWorkloadAndIncome_Month.rpt"));
+    item(comparative, QStringLiteral("mnuComparativeMonthPatient"), QStringLiteral("Grouped by Month, Patient Type"),
+         QStringLiteral("ComparativeReportOnWorkloadAndIncome_MonthPatientType.rpt"));
+    item(comparative, QStringLiteral("mnuComparativeSectionMonth"), QStringLiteral("Grouped by Section, Month"),
+         QStringLiteral("ComparativeReportOnWorkloadAndIncome_SectionMonth.rpt"));
+    item(comparative, QStringLiteral("mnuComparativeSectionPatient"), QStringLiteral("Grouped by Section, Patient Type"),
+         QStringLiteral("ComparativeReportOnWorkloadAndIncome_SectionPatientType.rpt"));
+    item(lab, QStringLiteral("mnuComparativeStatistics"), QStringLiteral("Comparative Statistics"),
+         QStringLiteral("ComparativeStatistics.rpt"));
+    item(lab, QStringLiteral("mnuIncomeReport"), QStringLiteral("Income Report"),
+         QStringLiteral("IncomeReport10Years_ MonthYear.rpt"));
+    item(lab, QStringLiteral("mnuWorkloadReport"), QStringLiteral("Workload Report"),
+         QStringLiteral("WorkLoadReport10Years_ MonthYear.rpt"));
+    QMenu *services = lab->addMenu(QStringLiteral("Statistical Report On Professional Services"));
+    services->setObjectName(QStringLiteral("mnuProfessionalServices"));
+    item(services, QStringLiteral("mnuServicesSectionExam"), QStringLiteral("Grouped by Section, Examination"),
+         QStringLiteral("StatisticalReportOnProfessionalServices_SectionExamName.rpt"));
+    item(services, QStringLiteral("mnuServicesSectionPatient"), QStringLiteral("Grouped by Section, Patient Type"),
+         QStringLiteral("StatisticalReportOnProfessionalServices_SectionPatientType.rpt"));
+    QMenu *measurement = lab->addMenu(QStringLiteral("Performance Measurement"));
+    measurement->setObjectName(QStringLiteral("mnuPerformanceMeasurement"));
+    item(measurement, QStringLiteral("mnuMeasurementDeptAnnual"), QStringLiteral("Department - Annual"),
+         QStringLiteral("PerformanceMeasurement_AnnualDept.rpt"));
+    item(measurement, QStringLiteral("mnuMeasurementDivisionAnnual"), QStringLiteral("Division - Annual"),
+         QStringLiteral("PerformanceMeasurement_AnnualDivision.rpt"));
+    addMenuItem(measurement, QStringLiteral("mnuMeasurementDeptSemester"), QStringLiteral("Department - Semester"), {},
+                [] {});
+    QMenu *divisionSemester = measurement->addMenu(QStringLiteral("Division - Semester"));
+    divisionSemester->setObjectName(QStringLiteral("mnuMeasurementDivisionSemester"));
+    item(divisionSemester, QStringLiteral("mnuMeasurementFirstSemester"), QStringLiteral("First Semester"),
+         reports::SemesterDivision1);
+    item(divisionSemester, QStringLiteral("mnuMeasurementSecondSemester"), QStringLiteral("Second Semester"),
+         reports::SemesterDivision2);
+    item(lab, QStringLiteral("mnuPerformanceTarget"), QStringLiteral("Performance Target"),
+         QStringLiteral("PerformanceTarget_AnnualDivision.rpt"));
+    QMenu *examinations = lab->addMenu(QStringLiteral("Graph - Annual Examinations"));
+    examinations->setObjectName(QStringLiteral("mnuGraphExaminations"));
+    item(examinations, QStringLiteral("mnuGraphExaminationsDept"), QStringLiteral("Department"),
+         QStringLiteral("GraphAnnualExaminations_Dept.rpt"));
+    item(examinations, QStringLiteral("mnuGraphExaminationsDivision"), QStringLiteral("Division"),
+         QStringLiteral("GraphAnnualExaminations_DivSec.rpt"));
+    item(lab, QStringLiteral("mnuGraphAnnualIncome"), QStringLiteral("Graph - Annual Income"),
+         QStringLiteral("GraphAnnualIncome_Dept.rpt"));
+    QMenu *target = lab->addMenu(QStringLiteral("Graph - Performance Target"));
+    target->setObjectName(QStringLiteral("mnuGraphTarget"));
+    item(target, QStringLiteral("mnuGraphTargetExaminations"), QStringLiteral("Examinations"),
+         QStringLiteral("GraphExamPerformanceTarget_Department.rpt"));
+    item(target, QStringLiteral("mnuGraphTargetIncome"), QStringLiteral("Income"),
+         QStringLiteral("GraphIncomePerformanceTarget_Department.rpt"));
+    item(lab, QStringLiteral("mnuGraphIncomeReport"), QStringLiteral("Graph - Income Report"),
+         QStringLiteral("GraphIncomeReport10Years_ MonthYear.rpt"));
+    item(lab, QStringLiteral("mnuGraphWorkloadReport"), QStringLiteral("Graph - Workload Report"),
+         QStringLiteral("GraphWorkLoadReport10Years_ MonthYear.rpt"));
+    item(lab, QStringLiteral("mnuSampleReport"), QStringLiteral("Sample Report"), reports::SampleReport);
 }
 
 bool frmLABMain::anyRight(const QString &letters) const

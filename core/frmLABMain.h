@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -127,6 +128,7 @@ private:
     void buildSidePanel();
     void layoutArea();
     void buildMenus();
+    void buildReportMenus(QMenuBar *bar);
     void buildTable();
     void arrangeGroupButtons(int group);
     void fillSidePanel(int group);

@@ -23,6 +23,8 @@ std::unique_ptr<reports::Report> g_current;
 // failed launch says so once and then does nothing until the next one.
 QString g_launchName;
 bool g_failed = false;
+bool g_recording = false;
+QList<ReportLaunch> g_launches;
 
 QString displayName(const QString &path)
 {
@@ -63,7 +65,7 @@ void checkDatabase(const QString &name)
 
 } // namespace
 
-reports::Report *CurrentReport() { return g_current.get(); }
+::reports::Report *CurrentReport() { return g_current.get(); }
 
 void ReleaseCurrentReport() { g_current.reset(); }
 
@@ -85,8 +87,23 @@ QString ReportPath(const QString &fileName)
     return QDir(ReportFolder()).filePath(name);
 }
 
+void recordReportLaunches(bool on)
+{
+    g_recording = on;
+    g_launches.clear();
+}
+
+QList<ReportLaunch> recordedReportLaunches() { return g_launches; }
+
 void PrepareReport(const QString &reportPath, const QString &databaseName, const QVariantList &values)
 {
+    if (g_recording) {
+        ReportLaunch launch;
+        launch.path = reportPath;
+        launch.database = databaseName;
+        launch.values = values;
+        g_launches.append(launch);
+    }
     ReleaseCurrentReport();
     g_failed = false;
     g_launchName = displayName(reportPath);
@@ -104,6 +121,8 @@ void PrepareReport(const QString &reportPath, const QString &databaseName, const
 
 void PrepareSubreport(const QString &subreportName, const QString &databaseName, const QVariantList &values)
 {
+    if (g_recording && !g_launches.isEmpty())
+        g_launches.last().subreports.append({subreportName, databaseName, values});
     if (g_failed)
         return;
     try {
@@ -121,6 +140,13 @@ void PrepareSubreport(const QString &subreportName, const QString &databaseName,
 
 void ShowReport(bool showGroupTree, const QString &caption, bool directPrint)
 {
+    if (g_recording && !g_launches.isEmpty()) {
+        ReportLaunch &l = g_launches.last();
+        l.shown = true;
+        l.groupTree = showGroupTree;
+        l.caption = caption;
+        l.directPrint = directPrint;
+    }
     if (g_failed) {
         ReleaseCurrentReport();
         g_failed = false;

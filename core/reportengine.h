@@ -32,8 +32,28 @@ void PrepareReport(const QString &reportPath, const QString &databaseName, const
 void PrepareSubreport(const QString &subreportName, const QString &databaseName, const QVariantList &values);
 void ShowReport(bool showGroupTree, const QString &caption, bool directPrint);
 
+// What each launch asked of the engine, kept while recording is on (tests
+// read it to see which file a screen opened, how, and with what).
+struct ReportLaunch {
+    struct Subreport {
+        QString name;
+        QString database;
+        QVariantList values;
+    };
+    QString path;
+    QString database;
+    QVariantList values;
+    QList<Subreport> subreports;
+    bool shown = false; // ShowReport was called
+    bool groupTree = false;
+    QString caption;
+    bool directPrint = false;
+};
+void recordReportLaunches(bool on);
+QList<ReportLaunch> recordedReportLaunches();
+
 // The one open report; nullptr when none is.
-reports::Report *CurrentReport();
+::reports::Report *CurrentReport();
 void ReleaseCurrentReport();
 
 // The folder of the report files: the "Reports/Folder" setting, else the

@@ -87,6 +87,33 @@ QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"
 
 } // namespace
 
+QString sheetRowsKey(ResultSheet sheet)
+{
+    switch (sheet) {
+    case ResultSheet::APTT: return QStringLiteral("APTT");
+    case ResultSheet::Crossmatch: return QStringLiteral("CROSSMATCH");
+    case ResultSheet::FlowCytometry: return QStringLiteral("FLOWCYTOMETRY");
+    case ResultSheet::HLAScreening: return QStringLiteral("HLASCREENING");
+    case ResultSheet::HLASpecific: return QStringLiteral("HLASPECIFIC");
+    case ResultSheet::CultureSensitivity: return QStringLiteral("CULTURE");
+    case ResultSheet::Histopath: return QStringLiteral("HISTOPATH");
+    case ResultSheet::Urinalysis: return QStringLiteral("URINALYSIS");
+    case ResultSheet::Widal: return QStringLiteral("WIDAL");
+    case ResultSheet::StoneAnalysis: return QStringLiteral("STONE");
+    case ResultSheet::StoolExam: return QStringLiteral("STOOL");
+    case ResultSheet::Papsmear: return QStringLiteral("PAPSMEAR");
+    case ResultSheet::PreFormatted: return QStringLiteral("PREFORMATTED");
+    case ResultSheet::Lupus: return QStringLiteral("LUPUS");
+    case ResultSheet::WithNormalValues: return QStringLiteral("NORMALVALUES");
+    case ResultSheet::Fecalysis: return QStringLiteral("FECALYSIS");
+    case ResultSheet::WithCutOff: return QStringLiteral("CUTOFF");
+    case ResultSheet::ShortFormWithRemark: return QStringLiteral("SHORTFORMREMARK");
+    case ResultSheet::WithInterpretation: return QStringLiteral("INTERPRETATION");
+    case ResultSheet::SemenAnalysis: return QStringLiteral("SEMEN");
+    }
+    return {};
+}
+
 const QList<SheetPrintout> &sheetPrintouts()
 {
     static const QList<SheetPrintout> all = [] {

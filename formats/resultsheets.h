@@ -52,6 +52,11 @@ struct SheetPrintout {
     bool directPrint = false;
 };
 
+// The key by which the sheet's report reads its rows from
+// Lab_Report_ResultSheet ("URINALYSIS"), which the result entry gives too,
+// so that a form sheet's results are entered item by item.
+QString sheetRowsKey(ResultSheet sheet);
+
 // Every sheet, in the order of ResultSheet.
 const QList<SheetPrintout> &sheetPrintouts();
 const SheetPrintout &sheetPrintout(ResultSheet sheet);

@@ -7,7 +7,9 @@
 #include "hospitaldb/demo/demonursing.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
+#include "hospitaldb/demo/demoreports.h"
 #include "hospitaldb/demo/demopatients.h"
+#include "hospitaldb/demo/demoresults.h"
 #include "hospitaldb/demo/demousers.h"
 #include "hospitaldb/migrations.h"
 #include "hospitaldb/setupsteps.h"
@@ -76,6 +78,7 @@ QList<DemoStep> demoSteps(const QString &password)
     steps.append({QStringLiteral("15-users"), [password](db::Connection &c) { demo::addUsers(c, password); }});
     steps.append({QStringLiteral("60-mainwindow"), [](db::Connection &c) { demo::addMainWindowData(c); }});
     steps.append({QStringLiteral("70-charges"), [](db::Connection &c) { demo::addCharges(c); }});
+    steps.append({QStringLiteral("results-001-entered-results"), [](db::Connection &c) { demo::addResults(c); }});
     steps.append({QStringLiteral("30-patients"), [](db::Connection &c) { demo::addPatients(c, QDate::currentDate()); }});
     steps.append({QStringLiteral("patients-001-lookups"),
                   [](db::Connection &c) { demo::addLookupPatients(c, QDate::currentDate()); }});
@@ -87,6 +90,7 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addNursingRequests(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("backlog-001-charge-documents"),
                   [](db::Connection &c) { demo::addChargeDocuments(c, QDateTime::currentDateTime()); }});
+    steps.append({QStringLiteral("reports-001-months"), [](db::Connection &c) { demo::addReportMonths(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });
     return steps;

@@ -213,6 +213,28 @@ public:
     virtual CodeRecord showSearchForm(int kind, const QString &text, const QString &filter) = 0;
 };
 
+// The hospital system's result entry: its own window for the results of one
+// request line, to enter them, change them or verify them. The caller sets
+// the properties, then calls Show_ResultEntry, which returns when the user
+// is done; nothing is read back.
+class IResultEntry {
+public:
+    static constexpr const char *ClassName = "LabResultEntry.clsResultEntry";
+    virtual ~IResultEntry() = default;
+
+    virtual void setEmployeeCode(const QString &code) = 0;
+    // The name under which the user signs results; empty when none is on file.
+    virtual void setEmployeeName(const QString &name) = 0;
+    // False: new results; true: the entered results, to change or verify.
+    virtual void setEditMode(bool editing) = 0;
+    // 0 per batch, 1 per exam.
+    virtual void setEntryMode(int mode) = 0;
+    // A clerk enters and changes results but does not verify them.
+    virtual void setClerk(bool clerk) = 0;
+    virtual void setVerifyMode(bool verifying) = 0;
+    virtual void Show_ResultEntry(const QString &requestNum) = 0;
+};
+
 // Creates the components by their class names. The real factory makes our own
 // implementations; tests install one that makes scripted doubles.
 class ComponentFactory {
@@ -223,6 +245,7 @@ public:
     virtual std::shared_ptr<ICodeSearch> createCodeSearch() = 0;
     virtual std::shared_ptr<ILabExamSearch> createLabExamSearch() = 0;
     virtual std::shared_ptr<IUserRightsPrompt> createUserRightsPrompt() = 0;
+    virtual std::shared_ptr<IResultEntry> createResultEntry() = 0;
 };
 
 ComponentFactory &components();

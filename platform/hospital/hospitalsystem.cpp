@@ -5,6 +5,7 @@
 #include "platform/hospital/labexams.h"
 #include "platform/hospital/logindialog.h"
 #include "platform/hospital/patientsearch.h"
+#include "platform/hospital/resultentry.h"
 #include "platform/ui/dberrors.h"
 #include "platform/ui/messages.h"
 
@@ -57,6 +58,11 @@ std::shared_ptr<ILabExamSearch> HospitalComponents::createLabExamSearch()
 std::shared_ptr<IUserRightsPrompt> HospitalComponents::createUserRightsPrompt()
 {
     return std::make_shared<LabUser::clsMain>(m_config);
+}
+
+std::shared_ptr<IResultEntry> HospitalComponents::createResultEntry()
+{
+    return std::make_shared<LabResultEntry::clsResultEntry>(m_config);
 }
 
 } // namespace hospital

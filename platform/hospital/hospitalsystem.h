@@ -101,6 +101,7 @@ public:
     std::shared_ptr<ICodeSearch> createCodeSearch() override;
     std::shared_ptr<ILabExamSearch> createLabExamSearch() override;
     std::shared_ptr<IUserRightsPrompt> createUserRightsPrompt() override;
+    std::shared_ptr<IResultEntry> createResultEntry() override;
 
     std::shared_ptr<const HospitalSystemConfig> config() const { return m_config; }
 

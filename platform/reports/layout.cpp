@@ -107,7 +107,11 @@ std::unique_ptr<RowSource> openRows(const Report &report)
             QVariantList args;
             for (const DataDef::Argument &a : def.data.arguments)
                 args << (a.parameter >= 0 ? report.parameterValue(a.parameter) : a.literal);
-            return std::make_unique<RecordsetRows>(c->call(report.procedureLocation(), args));
+            if (const db::Recordset *kept = report.keptCall(args))
+                return std::make_unique<RecordsetRows>(*kept);
+            db::Recordset rows = c->call(report.procedureLocation(), args);
+            report.keepCall(args, rows);
+            return std::make_unique<RecordsetRows>(std::move(rows));
         }
         QString sql = def.data.sqlText.value(0);
         for (int i = 0; i < def.data.sqlTables.size(); ++i)

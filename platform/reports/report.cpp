@@ -107,8 +107,16 @@ std::unique_ptr<Report> Report::fromText(const QString &text, const QString &nam
     return std::unique_ptr<Report>(new Report(std::move(def), nullptr));
 }
 
+const db::Recordset *Report::keptCall(const QVariantList &arguments) const
+{
+    return m_keptCall && m_keptCall->first == arguments ? &m_keptCall->second : nullptr;
+}
+
+void Report::keepCall(const QVariantList &arguments, const db::Recordset &rows) const { m_keptCall.emplace(arguments, rows); }
+
 void Report::changed() const
 {
+    m_keptCall.reset();
     const Report *r = this;
     while (r->m_parent)
         r = r->m_parent;

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -84,13 +85,24 @@ public:
 
     // The connection the data is read through; a subreport reads through
     // its report's.
-    void setConnection(db::ConnectionPtr connection) { m_connection = std::move(connection); }
+    void setConnection(db::ConnectionPtr connection)
+    {
+        m_connection = std::move(connection);
+        m_keptCall.reset();
+    }
     db::ConnectionPtr connection() const;
 
     // The laid-out pages for a preview, made on first use and kept until
     // the report changes. Throws ReportError.
     std::shared_ptr<const Document> document() const;
     void discardDocument() const;
+
+    // The result of the data's procedure call for these arguments, kept
+    // from the last reading: a report that counts its pages reads its rows
+    // twice, and a procedure's result is whole in memory anyway. Nullptr
+    // when the last call had other arguments, or the report changed since.
+    const db::Recordset *keptCall(const QVariantList &arguments) const;
+    void keepCall(const QVariantList &arguments, const db::Recordset &rows) const;
 
 private:
     Report(std::shared_ptr<const ReportDef> def, const Report *parent);
@@ -107,6 +119,7 @@ private:
     std::vector<std::unique_ptr<Report>> m_subreports;
     db::ConnectionPtr m_connection;
     mutable std::shared_ptr<const Document> m_document;
+    mutable std::optional<std::pair<QVariantList, db::Recordset>> m_keptCall;
 };
 
 // The file a path names: the path itself, else its name without letter case

@@ -26,16 +26,11 @@ namespace {
 const QStringList NotYetBuilt = {
     // nursing
     QStringLiteral("frmInpatientRequestEntry"),
-    // backlog
-    QStringLiteral("frmBackLogEntry"),
     // cancellation
     QStringLiteral("frmCancellation"),
     QStringLiteral("frmChangeSpecimen"),
     // results
-    QStringLiteral("frmRandomEntry"),
     QStringLiteral("frmPatientResultInquiry"),
-    QStringLiteral("frmResultVerification"),
-    QStringLiteral("frmRequestNumEntry"),
 };
 
 QString sourceDir()
@@ -188,7 +183,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("as registered") << "frmRegistrationProbe" << "mode" << QVariant(1) << "";
         QTest::newRow("a number as text") << "frmRegistrationProbe" << "mode" << QVariant(QStringLiteral("1")) << "";
-        QTest::newRow("not built, listed") << "frmRandomEntry" << "anything" << QVariant(1) << "";
+        QTest::newRow("not built, listed") << "frmPatientResultInquiry" << "anything" << QVariant(1) << "";
         QTest::newRow("unknown screen") << "frmRandomEntri" << "" << QVariant()
                                         << "frmRandomEntri is neither registered nor listed as not built";
         QTest::newRow("misspelt key") << "frmRegistrationProbe" << "Mode" << QVariant(1)

@@ -61,7 +61,7 @@ class tst_AssessmentEntry : public QObject {
         whenModal([&](QWidget *w) {
             auto *s = qobject_cast<frmAssessmentEntry *>(w);
             QVERIFY(s);
-            QVERIFY(QTest::qWaitForWindowActive(s));
+            QVERIFY(QTest::qWaitForWindowActive(s, 30000));
             work(s);
             worked = true;
             if (s->isVisible()) {

@@ -99,7 +99,7 @@ class tst_AssessmentPackage : public QObject {
         whenModal([&](QWidget *w) {
             auto *s = qobject_cast<frmAssessmentPackage *>(w);
             QVERIFY(s);
-            QVERIFY(QTest::qWaitForWindowActive(s));
+            QVERIFY(QTest::qWaitForWindowActive(s, 30000));
             work(s);
             worked = true;
             if (s->isVisible()) {

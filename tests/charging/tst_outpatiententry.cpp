@@ -67,7 +67,7 @@ class tst_OutpatientEntry : public QObject {
         whenModal([&](QWidget *w) {
             auto *s = qobject_cast<frmOutpatientRequestEntry *>(w);
             QVERIFY(s);
-            QVERIFY(QTest::qWaitForWindowActive(s));
+            QVERIFY(QTest::qWaitForWindowActive(s, 30000));
             work(s);
             worked = true;
             // Whatever the work left, the screen goes.

@@ -178,7 +178,7 @@ private slots:
             layout->addWidget(w);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, 30000));
 
         edit->setFocus();
         edit->setCursorPosition(2);

@@ -39,7 +39,7 @@ private slots:
             QVERIFY2(rs.hasField(c), qPrintable(c));
         QCOMPARE(rs.text(QStringLiteral("Exam")), QStringLiteral("COMPLETE BLOOD COUNT (CBC)"));
         QCOMPARE(rs.text(QStringLiteral("Section")), QStringLiteral("HEMATOLOGY"));
-        QCOMPARE(rs.text(QStringLiteral("Division")), QStringLiteral("CLINICAL PATHOLOGY"));
+        QCOMPARE(rs.text(QStringLiteral("Division")), QStringLiteral("ANATOMIC AND CLINICAL PATHOLOGY"));
         QCOMPARE(rs.number(QStringLiteral("RateA")), 455.0);
     }
 

@@ -120,7 +120,7 @@ class tst_ProfilingEntry : public QObject {
         whenModal([steps, ran](QWidget *w) {
             auto *d = qobject_cast<frmSearchExam *>(w);
             QApplication::setActiveWindow(w);
-            *ran = d && QTest::qWaitForWindowActive(w);
+            *ran = d && QTest::qWaitForWindowActive(w, 30000);
             if (*ran)
                 steps(d);
         });

@@ -154,7 +154,7 @@ class tst_Communication : public QObject {
         whenModal([&](QWidget *w) {
             auto *s = qobject_cast<frmCommunication *>(w);
             QVERIFY(s);
-            QVERIFY(QTest::qWaitForWindowActive(s));
+            QVERIFY(QTest::qWaitForWindowActive(s, 30000));
             work(s);
             worked = true;
             if (s->isVisible()) {

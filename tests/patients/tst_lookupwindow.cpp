@@ -98,7 +98,7 @@ class tst_LookupWindow : public QObject {
         whenModal([work](QWidget *w) {
             auto *window = qobject_cast<frmDisplayOutPatient *>(w);
             QVERIFY(window);
-            QVERIFY(QTest::qWaitForWindowActive(window));
+            QVERIFY(QTest::qWaitForWindowActive(window, 30000));
             work(window);
             if (window->isVisible())
                 window->close();

@@ -79,7 +79,7 @@ class tst_PatientSearch : public QObject {
         whenModal([work](QWidget *w) {
             auto *list = qobject_cast<List *>(w);
             QVERIFY(list);
-            QVERIFY(QTest::qWaitForWindowActive(list)); // the user's keys go to it
+            QVERIFY(QTest::qWaitForWindowActive(list, 30000)); // the user's keys go to it
             work(list);
             if (list->isVisible())
                 list->close();

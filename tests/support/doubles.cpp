@@ -40,4 +40,16 @@ std::shared_ptr<hospital::IUserRightsPrompt> FakeComponents::createUserRightsPro
     return rightsPrompt;
 }
 
+std::shared_ptr<hospital::IResultEntry> FakeComponents::createResultEntry()
+{
+    created << QString::fromLatin1(hospital::IResultEntry::ClassName);
+    auto entry = std::make_shared<FakeResultEntry>();
+    entry->onShow = [this](const QString &requestNum) {
+        if (onResultEntry)
+            onResultEntry(requestNum);
+    };
+    resultEntries << entry;
+    return entry;
+}
+
 } // namespace testsupport

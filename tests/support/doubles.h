@@ -6,6 +6,9 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -215,6 +218,48 @@ private:
     bool m_valid = false;
 };
 
+// Records what its opener set and called, in order: each member as
+// {name, value}, Show_ResultEntry with the request number as given. A test
+// may act for the user inside Show_ResultEntry (onShow), as the real
+// component's window would, for example by saving a result.
+class FakeResultEntry : public hospital::IResultEntry {
+public:
+    using Call = std::pair<QString, QVariant>;
+
+    void setEmployeeCode(const QString &code) override { calls.append({QStringLiteral("EmployeeCode"), code}); }
+    void setEmployeeName(const QString &name) override { calls.append({QStringLiteral("EmployeeName"), name}); }
+    void setEditMode(bool editing) override { calls.append({QStringLiteral("EditMode"), editing}); }
+    void setEntryMode(int mode) override { calls.append({QStringLiteral("EntryMode"), mode}); }
+    void setClerk(bool clerk) override { calls.append({QStringLiteral("Clerk"), clerk}); }
+    void setVerifyMode(bool verifying) override { calls.append({QStringLiteral("VerifyMode"), verifying}); }
+    void Show_ResultEntry(const QString &requestNum) override
+    {
+        calls.append({QStringLiteral("Show_ResultEntry"), requestNum});
+        if (onShow)
+            onShow(requestNum);
+    }
+
+    // The names of the calls, in order.
+    QStringList names() const
+    {
+        QStringList n;
+        for (const Call &c : calls)
+            n << c.first;
+        return n;
+    }
+    // The value of the last call of that name.
+    QVariant last(const QString &name) const
+    {
+        for (auto c = calls.crbegin(); c != calls.crend(); ++c)
+            if (c->first == name)
+                return c->second;
+        return {};
+    }
+
+    QList<Call> calls;
+    std::function<void(const QString &requestNum)> onShow;
+};
+
 // Hands out the doubles above; each new current user takes the next login
 // script (a connected user of station "3" when none is left).
 class FakeComponents : public hospital::ComponentFactory {
@@ -227,6 +272,8 @@ public:
     std::shared_ptr<hospital::ICodeSearch> createCodeSearch() override;
     std::shared_ptr<hospital::ILabExamSearch> createLabExamSearch() override;
     std::shared_ptr<hospital::IUserRightsPrompt> createUserRightsPrompt() override;
+    // A new double each time, kept in resultEntries; it acts as onResultEntry says.
+    std::shared_ptr<hospital::IResultEntry> createResultEntry() override;
 
     QQueue<LoginScript> logins;
     db::ConnectionPtr defaultConnection;
@@ -235,6 +282,8 @@ public:
     std::shared_ptr<FakePatientSearch> patientSearch = std::make_shared<FakePatientSearch>();
     std::shared_ptr<FakeLabExamSearch> labExamSearch = std::make_shared<FakeLabExamSearch>();
     std::shared_ptr<FakeUserRightsPrompt> rightsPrompt = std::make_shared<FakeUserRightsPrompt>();
+    QList<std::shared_ptr<FakeResultEntry>> resultEntries;
+    std::function<void(const QString &requestNum)> onResultEntry;
     QStringList created; // class names, in order of creation
 };
 

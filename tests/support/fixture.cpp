@@ -295,7 +295,8 @@ FailingInsert::FailingInsert(db::Connection &c, const QString &table, const QStr
     m_database = table.left(dots);
     m_table = table.mid(dots + 2);
     if (c.dialect() == db::Dialect::SQLite) {
-        c.execute(QStringLiteral("CREATE TRIGGER %1.trFailingInsert BEFORE INSERT ON %2 WHEN NEW.%3 = %4 "
+        // As text, so that a number column (an exam code) matches its value too.
+        c.execute(QStringLiteral("CREATE TRIGGER %1.trFailingInsert BEFORE INSERT ON %2 WHEN CAST(NEW.%3 AS TEXT) = %4 "
                                  "BEGIN SELECT RAISE(ABORT, %5); END")
                       .arg(m_database, m_table, column, literal(value), literal(message)));
         return;

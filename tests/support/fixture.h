@@ -92,7 +92,8 @@ private:
 
 // For a test of a save that breaks half-way, as on a full disk: while it
 // lives (or until remove()), adding a row to table ("Billing..tbBillingCharge")
-// whose column holds value fails with message. A trigger on either database.
+// whose column holds value (compared as text) fails with message. A trigger
+// on either database.
 class FailingInsert {
 public:
     FailingInsert(db::Connection &connection, const QString &table, const QString &column, const QString &value,

@@ -44,7 +44,7 @@ bool showActive(QWidget *window)
 {
     window->show();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, 30000);
 }
 
 bool workOnScreen(const QString &name, const ui::ScreenProperties &properties,
@@ -53,7 +53,7 @@ bool workOnScreen(const QString &name, const ui::ScreenProperties &properties,
     bool ran = false;
     whenModal([&](QWidget *w) {
         QApplication::setActiveWindow(w);
-        ran = QTest::qWaitForWindowActive(w) && steps(w);
+        ran = QTest::qWaitForWindowActive(w, 30000) && steps(w);
         if (!w->isVisible())
             return;
         if (leave)

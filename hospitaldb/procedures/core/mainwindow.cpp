@@ -81,21 +81,24 @@ void registerMainWindow(db::ProcedureRegistry &r)
     r.add(QStringLiteral("Lab_ResultEntryDLL_Verification"),
           {QStringLiteral("DateFrom"), QStringLiteral("DateTo"), QStringLiteral("SectionID=''")}, db::Access::Reads,
           [](db::ProcedureContext &ctx) {
-              const QDate from = dates::readDate(ctx.text(0));
-              const QDate to = dates::readDate(ctx.text(1));
+              // The dates as the workstation's date prompt wrote them.
+              const QDate from = dates::readDate(ctx.text(0), dates::Order::Workstation);
+              const QDate to = dates::readDate(ctx.text(1), dates::Order::Workstation);
               if (!from.isValid() || !to.isValid())
                   throw db::DbError(QStringLiteral("The dates %1 and %2 are not valid dates.").arg(ctx.text(0), ctx.text(1)));
               QString sql = QStringLiteral(
-                  "SELECT l.HospNum AS \"Hosp.#\", %1 AS \"patient name\", l.IdNum AS \"Adm.#\", "
+                  "SELECT l.HospNum AS \"Hosp.#\", COALESCE(%1, %2, '') AS \"patient name\", l.IdNum AS \"Adm.#\", "
                   "l.ExamID AS \"Code\", e.LabExam AS \"LabExam\", l.RequestNum AS \"RequestNum\", "
                   "l.ResultDate AS \"Result Date\", e.FormType AS \"FormType\", "
                   "COALESCE(l.AccessionNum, '') AS \"Accession #\" "
                   "FROM Laboratory..tbLabMaster l "
                   "JOIN Build_File..tbCoLabExam e ON e.LabExamID = l.ExamID "
                   "LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
+                  // A walk-in patient is named by the walk-in register.
+                  "LEFT JOIN Patient_Data..tbCashPatient c ON c.HospNum = l.HospNum "
                   "WHERE l.Status = 'W' AND l.VerifiedDate IS NULL "
                   "AND l.ResultDate >= ? AND l.ResultDate <= ? ")
-                                .arg(patientNameSql(QStringLiteral("m")));
+                                .arg(patientNameSql(QStringLiteral("m")), patientNameSql(QStringLiteral("c")));
               QVariantList args{dates::dayStart(from), dates::dayEnd(to)};
               const QString section = ctx.text(2).trimmed();
               if (!section.isEmpty()) {

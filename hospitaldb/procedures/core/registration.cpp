@@ -6,6 +6,7 @@ void registerMainWindow(db::ProcedureRegistry &registry);
 void registerCharging(db::ProcedureRegistry &registry);
 void registerCore(db::ProcedureRegistry &registry);
 void registerRules(db::ProcedureRegistry &registry);
+void registerReports(db::ProcedureRegistry &registry);
 
 namespace core {
 
@@ -16,6 +17,7 @@ void registerProcedures(db::ProcedureRegistry &registry)
     registerCharging(registry);
     registerCore(registry);
     registerRules(registry);
+    registerReports(registry);
 }
 
 } // namespace core

@@ -36,17 +36,23 @@
 // empty line of each part, so that the sample shows every heading; a
 // request without lines of a part gives none of that part.
 //
-// The result of each item and line is the text entered for it; this build
-// stores no results yet, so the result columns are empty (Null) and only the
-// request's patient block, exam, normal values and signatures print.
+// The result of each line is the value entered for it (tbLabResult), with
+// its flag ("H", "L") and its SI value; the two text columns of a line show
+// the texts entered in them, else the format's own. The result entry enters
+// a form sheet item by item (each saved under its item's name); ResultRemarks
+// without an entry of its own prints the result's remarks. A line or item
+// without a result is Null.
 #include "hospitaldb/procedures/common.h"
+#include "hospitaldb/procedures/formats/resultsheets_p.h"
 #include "hospitaldb/procedures/registry.h"
+#include "hospitaldb/procedures/results/results_p.h"
 
 #include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/value.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -152,6 +158,16 @@ const FormSheet *formSheet(const QString &key)
             return &s;
     return nullptr;
 }
+
+} // namespace
+
+QStringList formSheetItems(const QString &sheet)
+{
+    const FormSheet *form = formSheet(sheet.trimmed().toUpper());
+    return form ? form->items : QStringList();
+}
+
+namespace {
 
 // The list sheets and the parts of the sheets that subreports print. A
 // main sheet lists every line; a part only its own.
@@ -283,7 +299,7 @@ bool partOf(const QString &part, const Line &l)
     return own == part;
 }
 
-QVariantList lineRow(const QString &part, int lineNo, const Line *l)
+QVariantList lineRow(const QString &part, int lineNo, const Line *l, const results::SavedResult *saved = nullptr)
 {
     QVariantList row{part};
     if (!l) {
@@ -291,10 +307,17 @@ QVariantList lineRow(const QString &part, int lineNo, const Line *l)
             row << nullText();
         return row;
     }
-    row << lineNo << l->item << nullText() /* Result */ << nullText() /* Flag */ << l->cuUnit << l->normalValues()
-        << nullText() /* SIResult */ << (l->hasSI() ? l->siUnit : QString()) << l->siNormalValues()
-        << (l->factor > 0 ? numberText(l->factor) : QString()) << l->cutOff << l->columnA << l->columnB
-        << l->remarks << nullText() /* Interpretation */;
+    const bool entered = saved && !saved->result.isEmpty();
+    auto enteredOr = [&](const QString &text, const QString &own) {
+        return saved && !text.trimmed().isEmpty() ? text : own;
+    };
+    row << lineNo << l->item << (entered ? QVariant(saved->result) : nullText())
+        << (entered ? QVariant(saved->flag) : nullText()) << l->cuUnit << l->normalValues()
+        << (entered && !saved->siResult.isEmpty() ? QVariant(saved->siResult) : nullText())
+        << (l->hasSI() ? l->siUnit : QString()) << l->siNormalValues()
+        << (l->factor > 0 ? numberText(l->factor) : QString()) << l->cutOff
+        << enteredOr(saved ? saved->columnA : QString(), l->columnA)
+        << enteredOr(saved ? saved->columnB : QString(), l->columnB) << l->remarks << nullText() /* Interpretation */;
     return row;
 }
 
@@ -327,6 +350,8 @@ struct Request {
     bool found = false;
     QVariantList header;
     qint64 examId = 0;
+    QVariant key;          // tbLabMaster.RequestNum
+    QString resultRemarks; // the remarks entered with the result
 };
 
 Request readRequest(db::ProcedureContext &ctx, const QString &requestNum, const QString &medTech,
@@ -346,7 +371,7 @@ Request readRequest(db::ProcedureContext &ctx, const QString &requestNum, const 
                 "COALESCE(NULLIF(l.DoctorName, ''), TRIM(d.Title || ' ' || d.FirstName || ' ' || d.LastName)) "
                 "AS Physician, e.LabExam, s.LabSection, p.Specimen, mt.MedTech, mt.LicenseNo AS MedTechLicense, "
                 "vb.MedTech AS VerifiedBy, TRIM(r.Title || ' ' || r.FirstName || ' ' || r.LastName) AS Reader, "
-                "r.LicenseNo AS ReaderLicense "
+                "r.LicenseNo AS ReaderLicense, l.ResultRemarks "
                 "FROM Laboratory..tbLabMaster l "
                 "LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = l.HospNum "
                 "LEFT JOIN Patient_Data..tbCashPatient c ON c.HospNum = l.HospNum "
@@ -370,6 +395,8 @@ Request readRequest(db::ProcedureContext &ctx, const QString &requestNum, const 
     }
     r.found = true;
     r.examId = qint64(rs.number(QStringLiteral("ExamID")));
+    r.key = rs.value(QStringLiteral("RequestNum"));
+    r.resultRemarks = rs.text(QStringLiteral("ResultRemarks"));
     const QDate requested = dates::readDate(rs.text(QStringLiteral("RequestDate")));
     QVariant age = ageText(dates::readDate(rs.text(QStringLiteral("BirthDate"))), requested);
     if (age.toString().isEmpty())
@@ -454,11 +481,21 @@ void registerResultSheets(db::ProcedureRegistry &r)
               if (const FormSheet *form = formSheet(sheet)) {
                   columns << form->items;
                   QVariantList row = request.header;
+                  // What the result entry saved for each item of the form.
+                  QHash<QString, QString> entered;
+                  if (request.found)
+                      for (const results::SavedResult &r : results::savedResults(ctx, request.key))
+                          if (!r.item.isEmpty())
+                              entered.insert(r.item, r.result);
                   for (const QString &item : form->items) {
                       if (item == QLatin1String("Amended"))
                           row << (option.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
                                       ? QStringLiteral("AMENDED REPORT")
                                       : QString());
+                      else if (!entered.value(item).isEmpty())
+                          row << entered.value(item);
+                      else if (item == QLatin1String("ResultRemarks") && !request.resultRemarks.isEmpty())
+                          row << request.resultRemarks;
                       else
                           row << nullText();
                   }
@@ -476,14 +513,20 @@ void registerResultSheets(db::ProcedureRegistry &r)
               if (request.found) {
                   // "0": only the lines that have a result.
                   const bool withBlank = option != QLatin1String("0");
+                  const QMap<int, results::SavedResult> saved = results::savedResults(ctx, request.key);
                   int lineNo = 0;
                   for (const Line &l : readLines(ctx, request.examId)) {
                       ++lineNo;
                       if (list->kind == ListKind::Part && !partOf(sheet, l))
                           continue;
-                      if (!withBlank)
-                          continue; // no line has a result yet
-                      rows << request.header + lineRow(sheet, lineNo, &l);
+                      const auto entered = saved.find(lineNo);
+                      const results::SavedResult *result = entered == saved.end() ? nullptr : &*entered;
+                      if (!withBlank
+                          && (!result
+                              || (result->result.isEmpty() && result->columnA.trimmed().isEmpty()
+                                  && result->columnB.trimmed().isEmpty())))
+                          continue;
+                      rows << request.header + lineRow(sheet, lineNo, &l, result);
                   }
               }
               if (rows.isEmpty() && (!request.found || list->kind == ListKind::Main))

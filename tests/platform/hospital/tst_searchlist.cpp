@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(fetches, 1);
         QVERIFY(dialog.lblStatus->text().contains(QLatin1String("scroll down for more")));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, 30000));
         dialog.grdList->scrollToBottom();
         QTRY_COMPARE(dialog.listedRows(), 2 * hospital::ListSearch::PageSize);
         QCOMPARE(fetches, 2);

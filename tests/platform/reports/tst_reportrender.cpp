@@ -18,6 +18,9 @@ const QString Address = QStringLiteral("1204 Rizal Avenue, Sta. Cruz, Manila");
 
 QString money(double v) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2); }
 
+// How often the counted procedure ran.
+int g_calls = 0;
+
 // The fixture's procedures: the charges of one section.
 std::shared_ptr<const db::ProcedureRegistry> procedures()
 {
@@ -25,6 +28,13 @@ std::shared_ptr<const db::ProcedureRegistry> procedures()
     r->addQuery(QStringLiteral("Lab_FixtureSectionCharges"), {QStringLiteral("section")},
                 QStringLiteral("SELECT ChargeSlip, Amount FROM Laboratory..tbFixtureCharge WHERE SectionCode = :section "
                                "ORDER BY ChargeSlip"));
+    r->add(QStringLiteral("Lab_FixtureCountedCharges"), {QStringLiteral("section")}, db::Access::Reads,
+           [](db::ProcedureContext &ctx) {
+               ++g_calls;
+               return ctx.query(QStringLiteral("SELECT ChargeSlip, Amount FROM Laboratory..tbFixtureCharge "
+                                               "WHERE SectionCode = ? ORDER BY ChargeSlip"),
+                                {ctx.text(0)});
+           });
     return r;
 }
 
@@ -267,6 +277,28 @@ private slots:
         reports::writePdf(*r, file);
         QCOMPARE(reportfixture::squeezed(reportfixture::pdfText(file)),
                  QStringLiteral("%1 %2 %3 %4").arg(n).arg(sum, 0, 'f', 2).arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2));
+    }
+
+    // A report that prints its page count reads a procedure's rows for both
+    // passes from one call, and calls again once its values change.
+    void aProcedureIsCalledOncePerReading()
+    {
+        auto r = fromText(QStringLiteral("parameter Section\n"
+                                         "call Laboratory..Lab_FixtureCountedCharges(:Section)\n"
+                                         "section detail height=5\ntext 0 0 60 5 \"{ChargeSlip}\"\nend\n"
+                                         "section pagefooter height=5\ntext 0 0 60 5 \"Page {@PageNumber} of {@PageCount}\"\n"
+                                         "end\n"),
+                          {QStringLiteral("MICR")});
+        g_calls = 0;
+        const QString file = pdf(QStringLiteral("counted.pdf"));
+        reports::writePdf(*r, file);
+        QCOMPARE(g_calls, 1);
+        QVERIFY(reportfixture::squeezed(reportfixture::pdfText(file)).contains(QStringLiteral("Page 1 of 1")));
+        r->setParameterValues({QStringLiteral("HEMA")});
+        reports::writePdf(*r, file);
+        QCOMPARE(g_calls, 2);
+        QVERIFY(reportfixture::pdfText(file).contains(QStringLiteral("C100000L")));
+        QVERIFY(!reportfixture::pdfText(file).contains(QStringLiteral("C100080L")));
     }
 
     void chartHasABarForEachGroup()

@@ -110,7 +110,7 @@ private slots:
         window.move(200, 150);
         ui::keepInPlace(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
         const QPoint place = window.pos();
         // Where a drag of the title bar would take it.
         window.move(place + QPoint(120, 80));

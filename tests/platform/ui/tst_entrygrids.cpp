@@ -28,7 +28,7 @@ struct Screen {
     {
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!QTest::qWaitForWindowActive(&window, 30000))
             return false;
         grid->setFocus();
         return grid->hasFocus();

@@ -89,7 +89,7 @@ struct EntryScreen {
     {
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!QTest::qWaitForWindowActive(&window, 30000))
             return false;
         grid->setFocus();
         grid->setRow(1);

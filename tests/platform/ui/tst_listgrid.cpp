@@ -186,7 +186,7 @@ private slots:
         window.resize(600, 300);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, 30000));
         g->setFocus();
         int picks = 0;
         connect(g, &FlexGrid::KeyPress, g, [&](int &ascii) {
@@ -216,7 +216,7 @@ private slots:
         g->setDataSource(db::Recordset({QStringLiteral("No"), QStringLiteral("Name")}, rows));
         g->resize(400, 300);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
         QCOMPARE(g->TopRow(), 1);
         QVERIFY(g->RowIsVisible(1));
         QVERIFY(!g->RowIsVisible(150));

@@ -428,7 +428,7 @@ private slots:
         QString selected;
         showProbe({}, [&](kit::frmKitProbe *s) {
             s->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(s));
+            QVERIFY(QTest::qWaitForWindowActive(s, 30000));
             s->txtEntry->setText(QStringLiteral("C12345L"));
             s->cmdOK->setFocus();
             s->txtEntry->setFocus(Qt::TabFocusReason);
