@@ -275,7 +275,9 @@ private slots:
                     row = r;
             QVERIFY(row > 0);
             QCOMPARE(s->grdExams->TextMatrix(row, 2), QStringLiteral("0455201"));
-            const QRect cell = s->grdExams->visualRect(s->grdExams->model()->index(row - 1, 1));
+            const QModelIndex index = s->grdExams->model()->index(row - 1, 1);
+            s->grdExams->scrollTo(index); // the stay has many slips by now
+            const QRect cell = s->grdExams->visualRect(index);
             QTest::mouseClick(s->grdExams->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(s->grdExams->viewport(), Qt::LeftButton, {}, cell.center());
             QCOMPARE(s->txtCSNum->text(), other);
