@@ -47,6 +47,23 @@ ExamLineProfile outpatientProfile()
     return p;
 }
 
+ExamLineProfile inpatientProfile(std::function<QString()> roomClass)
+{
+    ExamLineProfile p = outpatientProfile();
+    p.cols = 15;
+    p.formats = {{6, 4}, {9, 4}, {12, 4}};
+    p.locked = {2, 4, 6, 9, 8, 7, 13, 10, 11, 12, 14};
+    p.nightFrom = 17;
+    p.rateClass = roomClass;
+    p.feeClass = std::move(roomClass);
+    p.lookupCountsUntilRefused = false;
+    p.backToCode = {2, 4, 8, 9, 13};
+    p.cursorAfterEntry = col::Exam;
+    p.amountSetsPrice = false;
+    p.quantityZeroesOpenPrice = false;
+    return p;
+}
+
 ExamLineProfile cashPatientProfile()
 {
     ExamLineProfile p = outpatientProfile();

@@ -108,6 +108,11 @@ struct ExamLineProfile {
 // The out-patient request entry's exam lines: 17 columns, night from 19:00,
 // rate and fee class A, the regional total with the fees.
 ExamLineProfile outpatientProfile();
+// The in-patient request entry's: 15 columns, night from 17:00, rate and fee
+// by the admission's room class (roomClass), only an accepted exam frees the
+// cursor, which then stands on the exam's name; Enter in the amount does
+// nothing and an open-price line keeps its prices at the quantity step.
+ExamLineProfile inpatientProfile(std::function<QString()> roomClass);
 
 // The cash-patient assessment's exam lines: 15 columns, the rate (A to G)
 // and reader's fee (A to E) of the patient's class, which the screen gives

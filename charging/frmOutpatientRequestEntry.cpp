@@ -3,6 +3,7 @@
 #include "charging/chargeslip.h"
 #include "charging/entryparts.h"
 #include "charging/examlinecontroller.h"
+#include "charging/requestsave.h"
 #include "charging/specimenpick.h"
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
@@ -406,15 +407,7 @@ void frmOutpatientRequestEntry::LookUpStudy()
 
 bool frmOutpatientRequestEntry::ConfirmStudyCharges()
 {
-    if (txtStudyId->text().isEmpty())
-        return true;
-    return ui::messages().show({QStringLiteral("The following charges are under %1.  \nPlease double check the entries "
-                                               "and make sure all entries are under this study.\nClick `Yes` to Confirm "
-                                               "and `No` to Cancel.")
-                                    .arg(txtStudyName->text()),
-                                QStringLiteral("Laboratory Research Study Entry"), ui::Icon::Information,
-                                ui::Buttons::YesNo, ui::Answer::No})
-        == ui::Answer::Yes;
+    return charging::ConfirmStudyCharges(txtStudyId->text(), txtStudyName->text());
 }
 
 bool frmOutpatientRequestEntry::ValidateExamCodes() { return m_lines->ValidateExamCodes({1, 9}); }
@@ -453,48 +446,26 @@ void frmOutpatientRequestEntry::PrintChargeSlip()
 
 void frmOutpatientRequestEntry::runSave(SaveButton button)
 {
-    setSaveButtons(false);
-    bool validated = false;
-    {
-        ui::Hourglass wait;
-        if (!ConfirmStudyCharges()) {
-            setSaveButtons(true);
-            return;
-        }
-        validated = ValidateExamCodes();
-        if (validated && requestLinesOf(*grdInput).isEmpty()) {
-            // Nothing to post: no number is taken, nothing is printed.
-            ui::inform(QStringLiteral("There are no examinations to save."), QStringLiteral("Message"));
-            setSaveButtons(true);
-            if (grdInput->isVisible())
-                grdInput->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (validated)
-            SaveRequests();
-        else if (grdInput->isVisible())
+    RequestSaveSteps steps;
+    steps.setSaveButtons = [this](bool on) { setSaveButtons(on); };
+    steps.confirmStudy = [this] { return ConfirmStudyCharges(); };
+    steps.validate = [this] { return ValidateExamCodes(); };
+    steps.hasLines = [this] { return !requestLinesOf(*grdInput).isEmpty(); };
+    steps.post = [this] {
+        SaveRequests();
+        return m_saveSucceeded;
+    };
+    steps.print = [this] { PrintChargeSlip(); };
+    steps.focusGrid = [this] {
+        if (grdInput->isVisible())
             grdInput->setFocus(Qt::OtherFocusReason);
-        if (validated && m_saveSucceeded && button == SaveButton::Print)
-            PrintChargeSlip();
-    }
-    if (validated && !m_saveSucceeded) {
-        // The lines stay for another try; nothing was posted.
-        setSaveButtons(true);
-        if (button == SaveButton::Next)
-            return;
-    }
-    switch (button) {
-    case SaveButton::Next:
-        if (validated) {
-            Initialize_TableInput();
-            ClearEntry();
-        }
-        break;
-    case SaveButton::Exit:
-    case SaveButton::Print:
-        close();
-        break;
-    }
+    };
+    steps.clearForNext = [this] {
+        Initialize_TableInput();
+        ClearEntry();
+    };
+    steps.close = [this] { close(); };
+    RunRequestSave(button, steps);
 }
 
 void frmOutpatientRequestEntry::cmdSaveNext_Click() { runSave(SaveButton::Next); }

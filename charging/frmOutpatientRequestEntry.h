@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/chargeposting.h"
+#include "charging/requestsave.h"
 #include "core/screenhelpers.h"
 #include "patients/lookupwindow.h"
 #include "platform/ui/screen.h"
@@ -144,7 +145,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum class SaveButton { Next, Exit, Print };
     void runSave(SaveButton button);
     void setSaveButtons(bool enabled);
     void lookUpVisit(bool askPackage);

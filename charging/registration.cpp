@@ -1,5 +1,6 @@
 #include "charging/frmAssessmentEntry.h"
 #include "charging/frmAssessmentPackage.h"
+#include "charging/frmInpatientRequestEntry.h"
 #include "charging/frmOutpatientRequestEntry.h"
 #include "platform/ui/screenhost.h"
 
@@ -10,6 +11,7 @@ void registerScreens(ui::ScreenRegistry &screens)
     screens.add<frmOutpatientRequestEntry>();
     screens.add<frmAssessmentEntry>();
     screens.add<frmAssessmentPackage>();
+    screens.add<frmInpatientRequestEntry>();
 }
 
 } // namespace charging

@@ -5,6 +5,7 @@
 #include "hospitaldb/demo/democharging.h"
 #include "hospitaldb/demo/demodischarge.h"
 #include "hospitaldb/demo/demonursing.h"
+#include "hospitaldb/demo/demobloodbank.h"
 #include "hospitaldb/demo/demolookups.h"
 #include "hospitaldb/demo/demomainwindow.h"
 #include "hospitaldb/demo/demoreports.h"
@@ -90,6 +91,8 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addNursingRequests(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("backlog-001-charge-documents"),
                   [](db::Connection &c) { demo::addChargeDocuments(c, QDateTime::currentDateTime()); }});
+    steps.append({QStringLiteral("nursing-002-blood-bank-requests"),
+                  [](db::Connection &c) { demo::addBloodBankRequests(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("reports-001-months"), [](db::Connection &c) { demo::addReportMonths(c, QDate::currentDate()); }});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const DemoStep &a, const DemoStep &b) { return appliedBefore(a.name, b.name); });

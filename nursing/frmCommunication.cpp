@@ -8,6 +8,7 @@
 #include "core/clsLoadExam.h"
 #include "core/modLab.h"
 #include "core/session.h"
+#include "nursing/commpatient.h"
 #include "nursing/requestform.h"
 #include "nursing/takeuprules.h"
 #include "patients/clsGetPatientInfo.h"
@@ -45,34 +46,6 @@ const QString Title = QStringLiteral("Communication Request Entry");
 const QString ExitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
 const QString Delayed = QStringLiteral(">>>");
 const QString TypeList = QStringLiteral("ROUTINE\r\nSTAT\r\n");
-
-bool allDigits(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (const QChar ch : t)
-        if (!ch.isDigit())
-            return false;
-    return true;
-}
-
-// The reader's fee of a fee class, A to E; any other class has none.
-Money readerFeeOf(const core::clsLoadExam &exam, const QString &feeClass)
-{
-    const QString c = feeClass.trimmed().toUpper();
-    if (c == QLatin1String("A"))
-        return exam.ProfFeeAAmount();
-    if (c == QLatin1String("B"))
-        return exam.ProfFeeBAmount();
-    if (c == QLatin1String("C"))
-        return exam.ProfFeeCAmount();
-    if (c == QLatin1String("D"))
-        return exam.ProfFeeDAmount();
-    if (c == QLatin1String("E"))
-        return exam.ProfFeeEAmount();
-    return Money();
-}
 
 ExamLineProfile takeUpProfile()
 {
@@ -303,52 +276,20 @@ void frmCommunication::clearHeader()
 
 bool frmCommunication::loadPatient()
 {
-    auto &search = core::session().PatientMasterSearch;
-    m_admission = allDigits(m_idNum);
+    m_admission = IsAdmissionNumber(m_idNum);
     m_roomClass = QStringLiteral("A");
-    if (!search)
+    const std::optional<CommPatient> p = LoadCommPatientRecord(m_idNum);
+    if (!p)
         return false;
-    const auto age = [](const QString &birthDate) {
-        try {
-            return core::ComputeAge(birthDate);
-        } catch (const std::invalid_argument &) {
-            return QString();
-        }
-    };
-    const auto fullName = [](const hospital::PatientRecord &p) {
-        return p.LastName + QStringLiteral(", ") + p.FirstName + QLatin1Char(' ') + p.MiddleName;
-    };
-    if (m_admission) {
-        if (!search->openadmission(m_idNum.trimmed()))
-            return false;
-        const hospital::AdmissionRecord &a = search->Admission();
-        txtRequestEntry[0]->setText(a.IDNumber);
-        lblRequestEntry[5]->setText(fullName(a.Patient));
-        lblRequestEntry[0]->setText(a.HospitalNumber);
-        lblRequestEntry[3]->setText(a.Patient.CivilStatus.Description);
-        lblRequestEntry[6]->setText(a.Account.AccountNumber);
-        lblRequestEntry[1]->setText(a.Patient.Sex);
-        lblRequestEntry[2]->setText(age(a.Patient.BirthDate));
-        lblRequestEntry[4]->setText(a.Room.Text);
-        m_roomClass = a.Room.RoomClassID;
-        return true;
-    }
-    const db::Recordset visit = core::labConnection().query(
-        QStringLiteral("SELECT IdNum, HospNum, AccountNum FROM Patient_Data..tbOutPatient WHERE IdNum = ?"),
-        {m_idNum.trimmed()});
-    if (visit.isEmpty())
-        return false;
-    txtRequestEntry[0]->setText(visit.text(QStringLiteral("IdNum")));
-    lblRequestEntry[0]->setText(visit.text(QStringLiteral("HospNum")));
-    lblRequestEntry[4]->setText(QStringLiteral("OPD"));
-    lblRequestEntry[6]->setText(visit.text(QStringLiteral("AccountNum")));
-    if (search->LoadPatient(lblRequestEntry[0]->text())) {
-        const hospital::PatientRecord &p = search->PatientMaster();
-        lblRequestEntry[5]->setText(fullName(p));
-        lblRequestEntry[2]->setText(age(p.BirthDate));
-        lblRequestEntry[1]->setText(p.Sex);
-        lblRequestEntry[3]->setText(p.CivilStatus.Description);
-    }
+    txtRequestEntry[0]->setText(p->idNum);
+    lblRequestEntry[5]->setText(p->name);
+    lblRequestEntry[0]->setText(p->hospNum);
+    lblRequestEntry[3]->setText(p->civilStatus);
+    lblRequestEntry[6]->setText(p->account);
+    lblRequestEntry[1]->setText(p->sex);
+    lblRequestEntry[2]->setText(p->age);
+    lblRequestEntry[4]->setText(p->room);
+    m_roomClass = p->roomClass;
     return true;
 }
 
@@ -670,16 +611,11 @@ void frmCommunication::SaveCommunicationRequests()
             exam.LoadExam(l.examCode);
             if (exam.Found()) {
                 l.readerId = exam.ProfID1().trimmed();
-                l.readerFee = readerFeeOf(exam, m_roomClass);
+                l.readerFee = ReaderFeeOfClass(exam, m_roomClass);
             }
             posted.append(l);
         }
-        charging::RequestPostingRules rules;
-        rules.labMasterArgs = 21;
-        rules.memberAmount = charging::RequestPostingRules::MemberAmount::ProfFeeE;
-        rules.memberQuantityOne = true;
-        rules.logBook = false;
-        rules.readerChargeNeedsFee = true;
+        charging::RequestPostingRules rules = takeup::postingRules();
         const QString patientKey = h.idNum.trimmed();
         const QString employee = h.employeeCode;
         rules.afterLine = [patientKey, employee](db::Connection &c, const charging::RequestLine &line,

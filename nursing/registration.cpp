@@ -1,3 +1,4 @@
+#include "nursing/frmCommBBK.h"
 #include "nursing/frmCommunication.h"
 #include "nursing/frmPendingList.h"
 #include "platform/ui/screenhost.h"
@@ -8,6 +9,7 @@ void registerScreens(ui::ScreenRegistry &screens)
 {
     screens.add<frmPendingList>();
     screens.add<frmCommunication>();
+    screens.add<frmCommBBK>();
 }
 
 } // namespace nursing

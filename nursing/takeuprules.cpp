@@ -31,4 +31,15 @@ Money lineAmount(Money price, const QString &quantity)
     return price * whole;
 }
 
+charging::RequestPostingRules postingRules()
+{
+    charging::RequestPostingRules rules;
+    rules.labMasterArgs = 21;
+    rules.memberAmount = charging::RequestPostingRules::MemberAmount::ProfFeeE;
+    rules.memberQuantityOne = true;
+    rules.logBook = false;
+    rules.readerChargeNeedsFee = true;
+    return rules;
+}
+
 } // namespace nursing::takeup

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/chargeposting.h"
 #include "core/money.h"
 
 #include <QString>
@@ -34,5 +35,11 @@ LoadedPrice loadedLinePrice(const QString &stat, core::Money listed, const std::
 // (halves to even; 1 when the quantity is no number), the rule of every
 // re-priced line.
 core::Money lineAmount(core::Money price, const QString &quantity);
+
+// How both take-up screens post their lines: the 21 values of a laboratory
+// master line, a profile's members at their class-E fee and quantity 1, no
+// log-book line (the ward filed the request), an "MD" charge only for a
+// reader with a fee. The screen adds the marking of each request (afterLine).
+charging::RequestPostingRules postingRules();
 
 } // namespace nursing::takeup

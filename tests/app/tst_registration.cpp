@@ -24,11 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // nursing
-    QStringLiteral("frmInpatientRequestEntry"),
-    // cancellation
-    QStringLiteral("frmCancellation"),
-    QStringLiteral("frmChangeSpecimen"),
     // results
     QStringLiteral("frmPatientResultInquiry"),
 };

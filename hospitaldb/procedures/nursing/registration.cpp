@@ -4,6 +4,7 @@ namespace hospitaldb::procs::nursing {
 
 void registerRequests(db::ProcedureRegistry &registry);
 void registerPrintRows(db::ProcedureRegistry &registry);
+void registerBloodBank(db::ProcedureRegistry &registry);
 
 // The take-up of the nursing stations' requests and the per-session print
 // rows of the request form and the charge slips.
@@ -11,6 +12,7 @@ void registerProcedures(db::ProcedureRegistry &registry)
 {
     registerRequests(registry);
     registerPrintRows(registry);
+    registerBloodBank(registry);
 }
 
 } // namespace hospitaldb::procs::nursing

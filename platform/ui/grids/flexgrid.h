@@ -65,6 +65,9 @@ public:
     void setTopRow(int row);
     bool RowIsVisible(int row) const;
     bool ColIsVisible(int col) const;
+    // Scrolls the list, as little as it takes, until the cell shows whole
+    // (an editor laid over a cell needs it in view).
+    void ShowCell(int row, int col) { scrollToCell(row, col); }
     // Positions in twips from the grid's top left corner.
     int RowPos(int row) const;
     int CellLeft() const;

@@ -1,0 +1,11 @@
+#include "hospitaldb/procedures/registry.h"
+
+namespace hospitaldb::procs::cancellation {
+
+void registerRequests(db::ProcedureRegistry &registry);
+
+// The charge slip's header and lines as the cancellation screens read them,
+// the cancellation of its lines and the change of a line's specimen.
+void registerProcedures(db::ProcedureRegistry &registry) { registerRequests(registry); }
+
+} // namespace hospitaldb::procs::cancellation
