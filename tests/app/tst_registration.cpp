@@ -24,12 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // nursing
-    // backlog
-    QStringLiteral("frmSearchRequestForm"),
-    QStringLiteral("frmRePrinting"),
-    QStringLiteral("frmProcPosted"),
-    QStringLiteral("frmListAssessment"),
     // results
     QStringLiteral("frmPatientResultInquiry"),
 };
