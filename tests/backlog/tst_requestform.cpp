@@ -31,8 +31,8 @@ namespace {
 struct Line {
     int exam = 0; // index into the test's exams
     QString stat = QStringLiteral("N");
-    QString status = QString();      // "" pending, "W" with result, "R" cancelled
-    QString printStatus = QString(); // "", "Y", "D"
+    QString status = {};    // "" pending, "W" with result, "R" cancelled
+    QString printStatus = {}; // "", "Y", "D"
     int dialysis = 0;
     int transplant = 0;
 };
