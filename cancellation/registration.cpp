@@ -1,5 +1,7 @@
 #include "cancellation/frmCancellation.h"
 #include "cancellation/frmChangeSpecimen.h"
+#include "cancellation/frmListCharges.h"
+#include "cancellation/frmRefund.h"
 #include "platform/ui/screenhost.h"
 
 namespace cancellation {
@@ -8,6 +10,8 @@ void registerScreens(ui::ScreenRegistry &screens)
 {
     screens.add<frmCancellation>();
     screens.add<frmChangeSpecimen>();
+    screens.add<frmRefund>();
+    screens.add<frmListCharges>();
 }
 
 } // namespace cancellation

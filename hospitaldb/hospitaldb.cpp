@@ -1,5 +1,6 @@
 #include "hospitaldb/hospitaldb.h"
 
+#include "hospitaldb/demo/demobacklog.h"
 #include "hospitaldb/demo/democharges.h"
 #include "hospitaldb/demo/democharging.h"
 #include "hospitaldb/demo/demodischarge.h"
@@ -88,6 +89,8 @@ QList<DemoStep> demoSteps(const QString &password)
                   [](db::Connection &c) { demo::addChargingVisits(c, QDate::currentDate()); }});
     steps.append({QStringLiteral("nursing-001-requests"),
                   [](db::Connection &c) { demo::addNursingRequests(c, QDateTime::currentDateTime()); }});
+    steps.append({QStringLiteral("backlog-001-charge-documents"),
+                  [](db::Connection &c) { demo::addChargeDocuments(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("nursing-002-blood-bank-requests"),
                   [](db::Connection &c) { demo::addBloodBankRequests(c, QDateTime::currentDateTime()); }});
     steps.append({QStringLiteral("reports-001-months"), [](db::Connection &c) { demo::addReportMonths(c, QDate::currentDate()); }});

@@ -45,11 +45,12 @@ QVariantList requestFormValues(const RequestFormHeader &h, const QString &priori
             section};
 }
 
-void PrintLabRequestForm(const RequestFormHeader &header, const QString &priority, const QString &section)
+void PrintLabRequestForm(const RequestFormHeader &header, const QString &priority, const QString &section,
+                         FormOutput output)
 {
     core::PrepareReport(core::ReportPath(QStringLiteral("\\LabRequestForm.RPT")), QStringLiteral("LABORATORY"),
                         requestFormValues(header, priority, section));
-    core::ShowReport(false, QStringLiteral("LABORATORY REQUEST FORM"), true);
+    core::ShowReport(false, QStringLiteral("LABORATORY REQUEST FORM"), output == FormOutput::Printer);
 }
 
 QString SaveCommunicationFormRows(db::Connection &c, const QString &key, const QList<RequestFormLine> &lines,

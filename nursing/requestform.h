@@ -22,8 +22,9 @@ class Connection;
 // ("Non-Transplant", "Transplant"), 14 dialysis text ("None",
 // "Pre-Dialysis", "Post-Dialysis"), 15 requesting physician, 16 patient
 // class (RequestFormPatientClass), 17 the print rows key, 18 the laboratory
-// section of the last line written. Printed straight to the default printer,
-// caption "LABORATORY REQUEST FORM".
+// section of the last line written. Caption "LABORATORY REQUEST FORM":
+// printed straight to the default printer after a take-up, previewed in the
+// report viewer (modal) when a clerk prints a charge slip's form.
 namespace nursing {
 
 // The patient class printed on the form, from the admission or visit number
@@ -41,8 +42,10 @@ struct RequestFormHeader {
 };
 // The 18 values, with the session's address and print rows key.
 QVariantList requestFormValues(const RequestFormHeader &header, const QString &priority, const QString &section);
+enum class FormOutput { Printer, Viewer };
 // Prints the form; a failure is shown by the report engine.
-void PrintLabRequestForm(const RequestFormHeader &header, const QString &priority, const QString &section);
+void PrintLabRequestForm(const RequestFormHeader &header, const QString &priority, const QString &section,
+                         FormOutput output = FormOutput::Printer);
 
 // One posted line of a take-up screen.
 struct RequestFormLine {

@@ -24,12 +24,6 @@ namespace {
 // yet, under the subsystem that builds them. A subsystem that registers one
 // takes its line out.
 const QStringList NotYetBuilt = {
-    // nursing
-    // backlog
-    QStringLiteral("frmSearchRequestForm"),
-    QStringLiteral("frmRePrinting"),
-    QStringLiteral("frmProcPosted"),
-    QStringLiteral("frmListAssessment"),
 };
 
 QString sourceDir()
@@ -182,7 +176,6 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("as registered") << "frmRegistrationProbe" << "mode" << QVariant(1) << "";
         QTest::newRow("a number as text") << "frmRegistrationProbe" << "mode" << QVariant(QStringLiteral("1")) << "";
-        QTest::newRow("not built, listed") << "frmRePrinting" << "anything" << QVariant(1) << "";
         QTest::newRow("unknown screen") << "frmRandomEntri" << "" << QVariant()
                                         << "frmRandomEntri is neither registered nor listed as not built";
         QTest::newRow("misspelt key") << "frmRegistrationProbe" << "Mode" << QVariant(1)

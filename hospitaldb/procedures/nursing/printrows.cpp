@@ -44,7 +44,7 @@ void registerPrintRows(db::ProcedureRegistry &r)
           });
 
     // The other printing screens' row: the requester, then the remarks and
-    // the request number.
+    // the request number, whose laboratory line is marked printed.
     r.add(QStringLiteral("Lab_SaveRequestForm"),
           {QStringLiteral("DepartmentCode"), QStringLiteral("ExamID"), QStringLiteral("SpecimenID"),
            QStringLiteral("UserId"), QStringLiteral("SectionID"), QStringLiteral("RequestedBy"),
@@ -57,6 +57,15 @@ void registerPrintRows(db::ProcedureRegistry &r)
                                          ctx.text(u"Priority").trimmed(), ctx.text(u"Remarks"),
                                          ctx.text(u"RequestNum").trimmed(), ctx.text(u"Extra1"), ctx.text(u"Extra2"),
                                          ctx.text(u"Extra3")});
+              // The request line printed: its form reads "printed" after the
+              // first copy and "duplicate" after any further one.
+              bool isLine = false;
+              const qint64 requestNum = ctx.text(u"RequestNum").trimmed().toLongLong(&isLine);
+              if (isLine)
+                  ctx.execute(QStringLiteral("UPDATE Laboratory..tbLabMaster SET PrintStatus = "
+                                             "CASE WHEN COALESCE(PrintStatus, '') = '' THEN 'Y' ELSE 'D' END "
+                                             "WHERE RequestNum = ?"),
+                              {requestNum});
               return db::Recordset();
           });
 
