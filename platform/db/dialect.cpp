@@ -2,6 +2,8 @@
 
 #include "platform/dates/dates.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -261,6 +263,31 @@ const QRegularExpression &identifier()
     return re;
 }
 
+// The statement with its quoted texts and names and whatever stands in
+// brackets blanked out: the result columns' own aliases are what is left.
+QString outsideBrackets(const QString &sql)
+{
+    QString out(sql.size(), QLatin1Char(' '));
+    QChar quote;
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0) {
+            out[i] = c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void addSpellings(const QString &schemaText)
@@ -278,6 +305,17 @@ QString columnSpelling(const QString &folded, const QString &sql)
 {
     if (folded != folded.toLower())
         return folded; // quoted in the statement: as written there
+    // A column named with AS is spelled as its alias, as SQLite names it,
+    // also where the statement spells its source otherwise
+    // ("l.ResultDate AS Resultdate"). Aliases inside brackets (a cast's
+    // type, a subquery's columns) do not name the result's columns.
+    static const QRegularExpression alias(QStringLiteral(R"(\bAS\s+([A-Za-z_][A-Za-z0-9_]*))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto it = alias.globalMatch(outsideBrackets(sql)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedView(1).compare(folded, Qt::CaseInsensitive) == 0)
+            return m.captured(1);
+    }
     // Outside quoted texts and names.
     bool inQuote = false;
     qsizetype start = 0;

@@ -85,7 +85,8 @@ QString lockForNumbering(Dialect d, const QString &table);
 
 // The server folds the names of result columns to small letters
 // ("refnum"); the application reads them as the statement or the schema
-// spells them ("RefNum").
+// spells them ("RefNum"): a column's alias as written after AS, else the
+// name as the statement or the schema first spells it.
 QString columnSpelling(const QString &folded, const QString &sql);
 // Names as the schema spells them: every word of a schema file.
 void addSpellings(const QString &schemaText);

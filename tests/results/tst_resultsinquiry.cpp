@@ -505,10 +505,6 @@ private slots:
                 return x.startsWith(day + QLatin1Char('=')) && x.mid(day.size() + 1).split(QStringLiteral(", ")).contains(value);
             });
         };
-        // Open fault: on the server the result moved two days back does not
-        // reach its day column yet.
-        if (testsupport::onServer())
-            return;
         QVERIFY2(has(before, QStringLiteral("150.5")), qPrintable(cells.filter(before).join(QLatin1Char(';'))));
         QVERIFY(has(today, QStringLiteral("90")));
         QVERIFY(shown >= 2);

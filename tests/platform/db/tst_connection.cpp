@@ -166,6 +166,32 @@ private slots:
         QVERIFY(inside >= prefix && inside < past);
     }
 
+    // A result's columns are named as the statement names them, on either
+    // database: an alias as it is written, whatever its source is called.
+    void resultColumnsAreNamedAsTheStatementNamesThem_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("columns") << "SELECT Code, Amount FROM Laboratory..tbScratch"
+                                 << QStringList{QStringLiteral("Code"), QStringLiteral("Amount")};
+        QTest::newRow("alias spelled otherwise than its source")
+            << "SELECT s.Note AS NOTE, s.Amount AS amount, s.Code FROM Laboratory..tbScratch s ORDER BY s.Note"
+            << QStringList{QStringLiteral("NOTE"), QStringLiteral("amount"), QStringLiteral("Code")};
+        QTest::newRow("a cast's type is no alias")
+            << "SELECT CAST(Code AS text) AS Text, COALESCE(Note, '') AS note FROM Laboratory..tbScratch"
+            << QStringList{QStringLiteral("Text"), QStringLiteral("note")};
+        QTest::newRow("a subquery's alias is not the result's")
+            << "SELECT Note, (SELECT MAX(x.Code) AS NOTE FROM Laboratory..tbScratch x) AS Top FROM Laboratory..tbScratch"
+            << QStringList{QStringLiteral("Note"), QStringLiteral("Top")};
+    }
+    void resultColumnsAreNamedAsTheStatementNamesThem()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Amount, Note) VALUES ('A', 1, 'n')"));
+        QCOMPARE(m_c->query(sql).fieldNames(), names);
+    }
+
     void emptyTextIsStoredAsText()
     {
         m_c->execute(QStringLiteral("INSERT INTO Laboratory..tbScratch (Code, Note) VALUES (?, ?)"), {QString(), QVariant()});
