@@ -6,7 +6,6 @@
 #include "core/reportprompts.h"
 #include "core/screenparts.h"
 #include "core/session.h"
-#include "nursing/requestform.h"
 #include "platform/dates/dates.h"
 #include "platform/db/connection.h"
 #include "platform/hospital/components.h"
@@ -400,38 +399,23 @@ void frmPatientResultInquiry::ShowRequestForm()
         return;
     const QString csNumber =
         txtSearchCategory[CSNum]->text().isEmpty() ? m_details.RefNum : txtSearchCategory[CSNum]->text();
-    if (ui::ScreenRegistry::instance().screenClass(QStringLiteral("frmRequestForm"))) {
-        ui::screens().showModal(QStringLiteral("frmRequestForm"),
-                                {{QStringLiteral("IDNumber"), m_admissionNumber},
-                                 {QStringLiteral("CSNumber"), csNumber},
-                                 {QStringLiteral("txtRefNum"), m_details.ORNum},
-                                 {QStringLiteral("txtHospNum"), m_hospNum},
-                                 {QStringLiteral("txtPatientName"), m_details.PatientName},
-                                 {QStringLiteral("txtAge"), m_details.Age},
-                                 {QStringLiteral("txtSex"), m_details.Sex},
-                                 {QStringLiteral("txtRoomNum"), m_details.RoomID},
-                                 {QStringLiteral("txtRoomClass"), m_details.RoomClass},
-                                 {QStringLiteral("txtAdmNum"), m_admissionNumber},
-                                 {QStringLiteral("txtHouse"), m_details.HouseStreet},
-                                 {QStringLiteral("txtBarangay"), m_details.Barangay},
-                                 {QStringLiteral("txtZipCode"), m_details.ZipCode},
-                                 {QStringLiteral("txtTown"), m_details.Province},
-                                 {QStringLiteral("txtPhysician"), m_details.Physician}});
-        return;
-    }
-    // Until the request form screen is in the build, the form prints at once.
-    nursing::RequestFormHeader h;
-    h.hospNum = m_hospNum;
-    h.idNum = m_admissionNumber;
-    h.name = m_details.PatientName;
-    h.age = m_details.Age;
-    h.sex = m_details.Sex;
-    h.room = m_details.RoomID;
-    h.classification = m_details.RoomClass;
-    h.chargeSlip = csNumber;
-    h.orNumber = m_details.ORNum;
-    h.physician = m_details.Physician;
-    nursing::PrintLabRequestForm(h, QString(), QString());
+    // The request form's own properties first, then its boxes.
+    ui::screens().showModal(QStringLiteral("frmRequestForm"),
+                            {{QStringLiteral("IDNumber"), m_admissionNumber},
+                             {QStringLiteral("CSNumber"), csNumber},
+                             {QStringLiteral("txtRefNum"), m_details.ORNum},
+                             {QStringLiteral("txtHospNum"), m_hospNum},
+                             {QStringLiteral("txtPatientName"), m_details.PatientName},
+                             {QStringLiteral("txtAge"), m_details.Age},
+                             {QStringLiteral("txtSex"), m_details.Sex},
+                             {QStringLiteral("txtRoomNum"), m_details.RoomID},
+                             {QStringLiteral("txtRoomClass"), m_details.RoomClass},
+                             {QStringLiteral("txtAdmNum"), m_admissionNumber},
+                             {QStringLiteral("txtHouse"), m_details.HouseStreet},
+                             {QStringLiteral("txtBarangay"), m_details.Barangay},
+                             {QStringLiteral("txtZipCode"), m_details.ZipCode},
+                             {QStringLiteral("txtTown"), m_details.Province},
+                             {QStringLiteral("txtPhysician"), m_details.Physician}});
 }
 
 void frmPatientResultInquiry::optPatientType_Click(int index)

@@ -23,6 +23,7 @@
 #include "tests/support/testmain.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +95,19 @@ class tst_ResultsInquiry : public QObject {
         t.commit();
         if (verify)
             c().call(QStringLiteral("Lab_ResultEntry_Verify"), {request, QStringLiteral("E0102")});
+    }
+    // A right click on the row (or on the empty list), then "&Request Form"
+    // in the menu that pops up.
+    void requestFormByRightClick(frmPatientResultInquiry *s, QTreeWidgetItem *row)
+    {
+        QWidget *viewport = s->lvwLookUp->viewport();
+        const QPoint at = row ? s->lvwLookUp->visualItemRect(row).center() : QPoint(10, 10);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &menu);
+        QTRY_VERIFY(s->mnuPrint->isVisible());
+        QTest::keyClick(s->mnuPrint, Qt::Key_R);
+        QTRY_VERIFY(!s->mnuPrint->isVisible());
     }
     // Catches the report that opens in the viewer.
     void catchReport(QString &text, QStringList &values, QString &caption)
@@ -338,31 +352,76 @@ private slots:
         QCOMPARE(s->windowTitle(), QStringLiteral("Patient's Result Inquiry"));
     }
 
-    // The request form by right click: the typed slip, else the patient's.
+    // The request form by right click: the patient's details, and the typed
+    // slip, else the patient's last one.
+    void theRequestFormTakesThePatient_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("typedSlip");
+        QTest::newRow("by hospital number: the patient's slip") << 1 << false;
+        QTest::newRow("by slip number: the typed slip") << 3 << true;
+    }
     void theRequestFormTakesThePatient()
+    {
+        QFETCH(int, box);
+        QFETCH(bool, typedSlip);
+        const Patient p = admittedPatient(c());
+        const QString earlier = postLine(c(), p, QStringLiteral("201"));
+        c().execute(QStringLiteral("UPDATE Laboratory..tbLabMaster SET RefNum = 'C990002L' WHERE RequestNum = ?"),
+                    {earlier.toLongLong()});
+        postLine(c(), p, QStringLiteral("201"), QStringLiteral("N"), QStringLiteral("OR-5521"));
+        const db::Recordset info = c().call(QStringLiteral("Lab_Get_PatientInfo"), {p.idNum});
+        QCOMPARE(info.text(QStringLiteral("RefNum")), QStringLiteral("C990001L"));
+        auto *s = open(QStringLiteral("A"), false);
+        search(s, box, typedSlip ? QStringLiteral("c990002l") : p.hospNum);
+        QTreeWidgetItem *row = s->lvwLookUp->findItems(p.idNum, Qt::MatchExactly, 0).value(0);
+        QVERIFY(row);
+        m_session->screens->requests.clear();
+        requestFormByRightClick(s, row);
+        QCOMPARE(m_session->screens->requests.size(), 1);
+        const ScreenRequest &r = m_session->screens->requests.first();
+        QCOMPARE(r.name, QStringLiteral("frmRequestForm"));
+        QVERIFY(r.modal);
+        const auto detail = [&](const char *field) { return info.text(QString::fromLatin1(field)); };
+        const ui::ScreenProperties expected = {
+            {QStringLiteral("IDNumber"), p.idNum},
+            {QStringLiteral("CSNumber"), typedSlip ? QStringLiteral("C990002L") : QStringLiteral("C990001L")},
+            {QStringLiteral("txtRefNum"), QStringLiteral("OR-5521")},
+            {QStringLiteral("txtHospNum"), p.hospNum},
+            {QStringLiteral("txtPatientName"), detail("PatientName")},
+            {QStringLiteral("txtAge"), detail("Age")},
+            {QStringLiteral("txtSex"), detail("Sex")},
+            {QStringLiteral("txtRoomNum"), detail("RoomID")},
+            {QStringLiteral("txtRoomClass"), detail("RoomClass")},
+            {QStringLiteral("txtAdmNum"), p.idNum},
+            {QStringLiteral("txtHouse"), detail("HouseStreet")},
+            {QStringLiteral("txtBarangay"), detail("Barangay")},
+            {QStringLiteral("txtZipCode"), detail("ZipCode")},
+            {QStringLiteral("txtTown"), detail("Province")},
+            {QStringLiteral("txtPhysician"), detail("Physician")},
+        };
+        QCOMPARE(r.properties.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(r.properties.at(i).first, expected.at(i).first);
+            QCOMPARE(r.properties.at(i).second.toString(), expected.at(i).second.toString());
+        }
+        QVERIFY(!detail("PatientName").isEmpty());
+        QVERIFY(!detail("RoomID").isEmpty());
+    }
+
+    // Asked for with no patient row: refused, and no request form opens.
+    void theRequestFormWantsARow()
     {
         const Patient p = admittedPatient(c());
         postLine(c(), p, QStringLiteral("201"));
-        core::recordReportLaunches(true);
         auto *s = open(QStringLiteral("A"), false);
         search(s, 1, p.hospNum);
-        s->lvwLookUp->setCurrentItem(s->lvwLookUp->topLevelItem(0));
-        s->mnuPrint->actions().first()->trigger();
-        if (ui::ScreenRegistry::instance().screenClass(QStringLiteral("frmRequestForm"))) {
-            const ScreenRequest &r = m_session->screens->requests.last();
-            QCOMPARE(r.name, QStringLiteral("frmRequestForm"));
-            QCOMPARE(r.property(QStringLiteral("IDNumber")).toString(), p.idNum);
-            QCOMPARE(r.property(QStringLiteral("CSNumber")).toString(), s->details().RefNum);
-        } else {
-            const QList<core::ReportLaunch> launches = core::recordedReportLaunches();
-            core::recordReportLaunches(false);
-            QCOMPARE(launches.size(), 1);
-            QVERIFY(launches.first().path.endsWith(QLatin1String("LabRequestForm.RPT")));
-            QCOMPARE(launches.first().values.value(2).toString(), p.hospNum);
-            QCOMPARE(launches.first().values.value(3).toString(), p.idNum);
-            QCOMPARE(launches.first().values.value(9).toString(), s->details().RefNum);
-            QVERIFY(!s->details().RefNum.isEmpty());
-        }
+        QTest::mouseClick(s->optPatientType[1], Qt::LeftButton); // empties the list, still enabled
+        m_session->screens->requests.clear();
+        m_session->messages.clear();
+        requestFormByRightClick(s, nullptr);
+        QCOMPARE(m_session->messages.last(), QStringLiteral("Please choose a patient from the list first."));
+        QVERIFY(m_session->screens->requests.isEmpty());
     }
 
     // The real viewer: the request with its entered and verified result,
