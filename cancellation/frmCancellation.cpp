@@ -1,10 +1,10 @@
 #include "cancellation/frmCancellation.h"
 
+#include "cancellation/accountchecks.h"
 #include "cancellation/requestlines.h"
 #include "charging/chargeslip.h"
 #include "core/modLab.h"
 #include "core/session.h"
-#include "patients/clsGetPatientInfo.h"
 #include "platform/db/dberror.h"
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
@@ -86,27 +86,8 @@ QString frmCancellation::cashFlag(const QString &patientType)
 
 void frmCancellation::cmdCancel_Click()
 {
-    const QString idNum = requests->txtAdmNum->text().trimmed();
-    bool closed = false, package = false;
-    try {
-        closed = core::CheckClearance(idNum);
-    } catch (const db::DbError &e) {
-        ui::showDbError(e, QStringLiteral("Unable to check the patient's account: "), QStringLiteral("Closed Bill"));
+    if (refusedForClosedAccountOrPackage(requests->txtAdmNum->text().trimmed()))
         return;
-    }
-    if (closed) {
-        ui::warn(QStringLiteral("Cannot cancel charges because the patient's account has already been closed. \n"
-                                "Please contact BILLING DEPARTMENT for further instructions."),
-                 QStringLiteral("Closed Bill"));
-        return;
-    }
-    patients::clsGetPatientInfo &info = patients::PatientInfoLoader();
-    package = info.GetPatientInfo(idNum) && !info.PackageID().trimmed().isEmpty();
-    if (package) {
-        ui::critical(QStringLiteral("Sorry, but you cannot cancel requests under pre-paid package."),
-                     QStringLiteral("Pre-paid Package Request"));
-        return;
-    }
     if (!requests->HasTaggedRequests()) {
         ui::inform(QStringLiteral("You have to tag some requests first."), QStringLiteral("No tagged requests"));
         return;
@@ -124,21 +105,14 @@ void frmCancellation::CancelTaggedRequests()
         cmdCancel->setEnabled(false);
     };
 
-    db::Recordset billed;
-    try {
-        billed = c.call(QStringLiteral("Lab_CheckBillingDate"), {idNum});
-    } catch (const db::DbError &e) {
-        ui::showDbError(e, QStringLiteral("Unable to check the billing date: "), QStringLiteral("Patient already Billed"));
+    switch (checkBillingDate(idNum)) {
+    case BillingCheck::Open:
+        break;
+    case BillingCheck::Billed:
+        reload();
         return;
-    }
-    if (!billed.isEmpty()) {
-        const QVariant date = billed.valueAt(0, 0);
-        if (!date.isNull() && db::nzText(date).trimmed() != QLatin1String("0") && !db::nzText(date).trimmed().isEmpty()) {
-            ui::inform(QStringLiteral("Patient's Account has been closed. Please coordinate with BILLING!"),
-                       QStringLiteral("Patient already Billed"));
-            reload();
-            return;
-        }
+    case BillingCheck::Failed:
+        return;
     }
 
     // Every tagged line or none: one transaction around the lines.

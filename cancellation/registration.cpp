@@ -1,4 +1,5 @@
 #include "cancellation/frmCancellation.h"
+#include "cancellation/frmCashCancellationRequest.h"
 #include "cancellation/frmChangeSpecimen.h"
 #include "cancellation/frmListCharges.h"
 #include "cancellation/frmRefund.h"
@@ -12,6 +13,7 @@ void registerScreens(ui::ScreenRegistry &screens)
     screens.add<frmChangeSpecimen>();
     screens.add<frmRefund>();
     screens.add<frmListCharges>();
+    screens.add<frmCashCancellationRequest>();
 }
 
 } // namespace cancellation

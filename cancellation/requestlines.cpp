@@ -127,7 +127,7 @@ ChargeSlipRequests::ChargeSlipRequests(QWidget *screen, const RequestListSetting
         label->setBuddy(edit);
         return edit;
     };
-    const int c2 = 5900, c3 = width - 3000;
+    const int c2 = 5900, c3 = width - 3300;
     txtCSNum = box(QStringLiteral("txtCSNum"), QStringLiteral("Chargeslip # : "), 150, 300, 1400, 1700);
     txtCSNum->setReadOnly(false);
     txtCSNum->setFocusPolicy(Qt::StrongFocus);
@@ -135,19 +135,19 @@ ChargeSlipRequests::ChargeSlipRequests(QWidget *screen, const RequestListSetting
     csFont.setBold(true);
     txtCSNum->setFont(csFont);
     txtCSNum->setMaxLength(20);
-    txtRequestDate = box(QStringLiteral("txtRequestDate"), QStringLiteral("Request Date :"), c2, 300, 1300, 2700);
+    txtRequestDate = box(QStringLiteral("txtRequestDate"), QStringLiteral("Request Date :"), c2, 300, 1400, 2700);
     txtPatientName = box(QStringLiteral("txtPatientName"), QStringLiteral("Patient Name :"), 150, 700, 1400, 4200);
-    txtHospNum = box(QStringLiteral("txtHospNum"), QStringLiteral("Hospital # :"), c2, 700, 1300, 1500);
-    txtORNum = box(QStringLiteral("txtORNum"), QStringLiteral("OR # :"), c3, 700, 1050, 1600);
+    txtHospNum = box(QStringLiteral("txtHospNum"), QStringLiteral("Hospital # :"), c2, 700, 1400, 1500);
+    txtORNum = box(QStringLiteral("txtORNum"), QStringLiteral("OR # :"), c3, 700, 1150, 1600);
     txtAdmNum = box(QStringLiteral("txtAdmNum"), QStringLiteral("Admission # :"), 150, 1100, 1400, 1600);
     txtAge = box(QStringLiteral("txtAge"), QStringLiteral("Age :"), 3250, 1100, 550, 700);
     txtSex = box(QStringLiteral("txtSex"), QStringLiteral("Sex :"), 4600, 1100, 550, 600);
-    txtCStatus = box(QStringLiteral("txtCStatus"), QStringLiteral("Civil Status :"), c2, 1100, 1300, 1500);
-    txtAccountNum = box(QStringLiteral("txtAccountNum"), QStringLiteral("Account # :"), c3, 1100, 1050, 1600);
+    txtCStatus = box(QStringLiteral("txtCStatus"), QStringLiteral("Civil Status :"), c2, 1100, 1400, 1500);
+    txtAccountNum = box(QStringLiteral("txtAccountNum"), QStringLiteral("Account # :"), c3, 1100, 1150, 1600);
     txtDoctor = box(QStringLiteral("txtDoctor"), QStringLiteral("Doctor :"), 150, 1500, 1400, 4200);
-    txtRoom = box(QStringLiteral("txtRoom"), QStringLiteral("Room :"), c2, 1500, 1300, 1500);
+    txtRoom = box(QStringLiteral("txtRoom"), QStringLiteral("Room :"), c2, 1500, 1400, 1500);
     chkService = core::Placed(new QCheckBox(QStringLiteral("Forward Result to OP-SERVICE"), fraPatient),
-                              QStringLiteral("chkService"), twipsRect(c3, 1500, 2700, 315));
+                              QStringLiteral("chkService"), twipsRect(c3, 1500, 3150, 315));
     chkService->setEnabled(false);
 
     const int listTop = top + 2100;

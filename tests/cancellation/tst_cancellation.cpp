@@ -1,12 +1,16 @@
 #include "cancellation/frmCancellation.h"
+#include "cancellation/frmCashCancellationRequest.h"
 #include "cancellation/frmChangeSpecimen.h"
 #include "cancellation/requestlines.h"
 #include "charging/chargeposting.h"
+#include "charging/printrows.h"
 #include "core/modLab.h"
 #include "core/reportengine.h"
 #include "core/session.h"
 #include "platform/db/connection.h"
+#include "platform/dates/dates.h"
 #include "platform/db/dberror.h"
+#include "platform/db/value.h"
 #include "platform/reports/render.h"
 #include "platform/ui/grids/flexgrid.h"
 #include "platform/ui/screenhost.h"
@@ -26,6 +30,7 @@
 using namespace testsupport;
 using cancellation::ChargeSlipRequests;
 using cancellation::frmCancellation;
+using cancellation::frmCashCancellationRequest;
 using cancellation::frmChangeSpecimen;
 namespace rl = cancellation::rl;
 
@@ -65,7 +70,8 @@ QString pdfTextOf(const reports::Report &report, const QString &folder)
 } // namespace
 
 // The charge slip's request lines, the cancellation of its lines (whole,
-// part, refused, failed) and its duplicate, and the change of a specimen:
+// part, refused, failed) and its duplicate, the refund of a cash slip's lines
+// with its two printouts, and the change of a specimen:
 // driven with the keys and the mouse, read back from the charge tables.
 class tst_Cancellation : public QObject {
     Q_OBJECT
@@ -142,6 +148,33 @@ class tst_Cancellation : public QObject {
             if (r->grdRequests->TextMatrix(row, rl::ExamCode) == exam)
                 return row;
         return -1;
+    }
+
+    // The next report the screen shows: its values, its text and the
+    // viewer's caption.
+    struct Shown {
+        QStringList values;
+        QString text, caption;
+    };
+    void captureReport(Shown &shown, const std::function<void()> &atShowing = {})
+    {
+        whenModal([this, &shown, atShowing](QWidget *viewer) {
+            if (const reports::Report *report = core::CurrentReport()) {
+                for (int i = 0; i < report->parameterCount(); ++i)
+                    shown.values << report->parameterValue(i).toString();
+                shown.text = pdfTextOf(*report, m_out.path());
+            }
+            shown.caption = viewer->windowTitle();
+            if (atShowing)
+                atShowing();
+            viewer->close();
+        });
+    }
+    QStringList refundRows()
+    {
+        return rowTexts(db(), QStringLiteral("SELECT ItemID, RevenueID, Quantity, Amount FROM Laboratory..tbLabCreditMemo "
+                                             "WHERE userId = ? ORDER BY LineID"),
+                        {charging::printRowsKey()});
     }
 
 private slots:
@@ -495,6 +528,181 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Duplicate Copy")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("235")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("585")), qPrintable(text));
+    }
+
+    // Select All on a slip with a paid line tags it too; the refund goes in
+    // one transaction (the profile once, the reader's fee with its exam),
+    // says so, shows the refund form and reads the slip again.
+    void aRefundAndItsForm()
+    {
+        const QString slip = postSlip();
+        db().execute(QStringLiteral("UPDATE Laboratory..tbLabMaster SET Status = '1' WHERE RefNum = ? AND ExamID = 204"),
+                     {slip});
+        // An earlier print of this session goes with the refund.
+        db().execute(QStringLiteral("INSERT INTO Laboratory..tbLabCreditMemo (userId, RefNum, ItemID, Description, "
+                                    "RevenueID, Amount, Quantity) VALUES (?, 'C1L', '999', 'EARLIER', 'LB', 1, 1)"),
+                     {charging::printRowsKey()});
+        Shown form;
+        QString patient, account;
+        QStringList messagesAtForm;
+        open<frmCashCancellationRequest>(QStringLiteral("frmCashCancellationRequest"), [&](frmCashCancellationRequest *s) {
+            ChargeSlipRequests *r = s->requests;
+            QCOMPARE(s->windowTitle(), QStringLiteral("Request For Refund"));
+            QVERIFY(!s->cmdCancel->isEnabled() && s->cmdPrint->isEnabled());
+            load(r, slip);
+            patient = r->txtPatientName->text();
+            account = r->txtAccountNum->text();
+            QVERIFY(!patient.isEmpty());
+            QTest::mouseClick(r->chkSelectAll, Qt::LeftButton);
+            QVERIFY(r->isTagged(rowOf(r, QStringLiteral("204"))));
+            QVERIFY(s->cmdCancel->isEnabled());
+            captureReport(form, [&] { messagesAtForm = m_session->messages.texts(); });
+            m_session->messages.clear();
+            QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
+            QCOMPARE(m_session->messages.texts(), QStringList{QStringLiteral("Request/s successfully revoked.")});
+            for (int row = 1; row < r->grdRequests->Rows(); ++row)
+                QCOMPARE(r->grdRequests->TextMatrix(row, rl::StatusWords), QStringLiteral("Cancelled"));
+            QVERIFY(!r->HasTaggedRequests());
+            QVERIFY(!s->cmdCancel->isEnabled());
+        });
+        QCOMPARE(messagesAtForm, QStringList{QStringLiteral("Request/s successfully revoked.")});
+        QCOMPARE(form.caption, QStringLiteral("Refund Form"));
+        QCOMPARE(form.values, (QStringList{patient, core::session().CurrentUser->EmployeeName(), account,
+                                           charging::printRowsKey(), QStringLiteral("CASHIER"),
+                                           QStringLiteral("LABORATORY RECEPTION AREA")}));
+        QCOMPARE(refundRows(), (QStringList{QStringLiteral("201 LB 3 585"), QStringLiteral("1011 MD 1 150"),
+                                            QStringLiteral("204 LB 1 235"), QStringLiteral("901 LB 1 1105")}));
+        QVERIFY2(form.text.contains(patient) && form.text.contains(QStringLiteral("CASHIER")), qPrintable(form.text));
+        QVERIFY2(form.text.contains(QStringLiteral("2,075.00")), qPrintable(form.text));
+        QVERIFY2(!form.text.contains(QStringLiteral("EARLIER")), qPrintable(form.text));
+        for (const auto &[table, columns] : {std::pair{"Laboratory..tbLabMaster", "ExamID"},
+                                             std::pair{"Billing..tbBillingCharge", "ItemID"},
+                                             std::pair{"Station..tbNurseLogBook", "ItemID"}})
+            QCOMPARE(standing(QString::fromLatin1(table), QString::fromLatin1(columns), slip), QStringList());
+    }
+
+    // A refund that fails on its last line leaves every line, the earlier
+    // print rows and the tags as they were, and says so plainly.
+    void aRefundFailingHalfwayLeavesEverything()
+    {
+        const QString slip = postSlip();
+        db().execute(QStringLiteral("INSERT INTO Laboratory..tbLabCreditMemo (userId, RefNum, ItemID, Description, "
+                                    "RevenueID, Amount, Quantity) VALUES (?, 'C1L', '999', 'EARLIER', 'LB', 1, 1)"),
+                     {charging::printRowsKey()});
+        const QStringList before = chargeRows(slip);
+        open<frmCashCancellationRequest>(QStringLiteral("frmCashCancellationRequest"), [&](frmCashCancellationRequest *s) {
+            ChargeSlipRequests *r = s->requests;
+            load(r, slip);
+            QTest::mouseClick(r->chkSelectAll, Qt::LeftButton);
+            FailingInsert failing(db(), QStringLiteral("Laboratory..tbLabCreditMemo"), QStringLiteral("ItemID"),
+                                  QStringLiteral("901"), QStringLiteral("disk full"));
+            m_session->messages.clear();
+            QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
+            QCOMPARE(m_session->messages.shown.size(), 1);
+            const ui::Message shown = m_session->messages.shown.first();
+            QVERIFY2(shown.text.startsWith(QStringLiteral("Error: The tagged requests were not refunded")),
+                     qPrintable(shown.text));
+            QVERIFY(!shown.text.contains(QStringLiteral("disk full")));
+            QCOMPARE(shown.icon, ui::Icon::None);
+            QVERIFY(shown.title.isEmpty());
+            QVERIFY(r->isTagged(rowOf(r, QStringLiteral("204"))));
+            QVERIFY(s->cmdCancel->isEnabled());
+            failing.remove();
+            m_session->messages.answer(ui::Answer::Yes); // closing with tags
+        });
+        QCOMPARE(chargeRows(slip), before);
+        QCOMPARE(refundRows(), QStringList{QStringLiteral("999 LB 1 1")});
+    }
+
+    // The refund refuses what the cancellation refuses; nothing tagged is
+    // refused first.
+    void theRefundRefusals()
+    {
+        const QString slip = postSlip();
+        const QStringList before = chargeRows(slip);
+        const auto restore = qScopeGuard([this] {
+            db().execute(QStringLiteral("DELETE FROM Laboratory..tbLabDischargeNotice WHERE IdNum = 'O2900001'"));
+            db().execute(QStringLiteral("UPDATE Patient_Data..tbOutPatient SET BillingDate = NULL WHERE IdNum = 'O2900001'"));
+        });
+        core::session().DepartmentCode = QStringLiteral("LB");
+        open<frmCashCancellationRequest>(QStringLiteral("frmCashCancellationRequest"), [&](frmCashCancellationRequest *s) {
+            ChargeSlipRequests *r = s->requests;
+            load(r, slip);
+            s->cmdCancel_Click();
+            QCOMPARE(m_session->messages.last(), QStringLiteral("You have to tag some requests first."));
+            clickLine(r, rowOf(r, QStringLiteral("204")));
+
+            db().execute(QStringLiteral("INSERT INTO Laboratory..tbLabDischargeNotice (IdNum, DepartmentCode, NoticeDate, "
+                                        "ClearDate) VALUES ('O2900001', 'LB', '2026-12-20', '2026-12-21')"));
+            QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
+            QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Closed Bill"));
+            QVERIFY(r->isTagged(rowOf(r, QStringLiteral("204"))) && s->cmdCancel->isEnabled());
+            db().execute(QStringLiteral("DELETE FROM Laboratory..tbLabDischargeNotice WHERE IdNum = 'O2900001'"));
+
+            db().execute(QStringLiteral("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-12-22' "
+                                        "WHERE IdNum = 'O2900001'"));
+            QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
+            QCOMPARE(m_session->messages.last(), QStringLiteral("Patient's Account has been closed. Please coordinate with BILLING!"));
+            QVERIFY(!r->HasTaggedRequests());
+            QVERIFY(!s->cmdCancel->isEnabled());
+        });
+        QCOMPARE(chargeRows(slip), before);
+    }
+
+    // The refund's duplicate: the 21 values from the slip's last charge and
+    // the header, the print rows under the session's key; an empty number
+    // clears the rows and is refused.
+    void theRefundsDuplicateChargeSlip()
+    {
+        const QString slip = postSlip();
+        db().execute(QStringLiteral("UPDATE Laboratory..tbLabMaster SET OpService = 1 WHERE RefNum = ?"), {slip});
+        db().execute(QStringLiteral("UPDATE Billing..tbBillingCharge SET Status = 'R' WHERE RefNum = ? AND ItemID = '201'"),
+                     {slip});
+        const QDateTime last = db::toDateTime(
+            db().query(QStringLiteral("SELECT TransDate FROM Billing..tbBillingCharge WHERE RefNum = ? ORDER BY ChargeID "
+                                      "DESC LIMIT 1"),
+                       {slip})
+                .value(0));
+        const QString key = charging::printRowsKey();
+        const auto printRows = [&] {
+            return rowTexts(db(), QStringLiteral("SELECT Code, Quantity, Amount FROM Laboratory..tbLabChargeSlip "
+                                                 "WHERE UserId = ? ORDER BY LineID"),
+                            {key});
+        };
+        Shown duplicate;
+        QStringList header;
+        open<frmCashCancellationRequest>(QStringLiteral("frmCashCancellationRequest"), [&](frmCashCancellationRequest *s) {
+            ChargeSlipRequests *r = s->requests;
+            load(r, slip);
+            QVERIFY(r->chkService->isChecked());
+            header = {r->txtPatientName->text(), r->txtAccountNum->text(), r->txtAge->text(), r->txtSex->text(),
+                      r->txtCStatus->text()};
+            captureReport(duplicate);
+            QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
+            QCOMPARE(duplicate.caption, QStringLiteral("List of Laboratory Exams"));
+            QCOMPARE(printRows(), (QStringList{QStringLiteral("1011 1 150"), QStringLiteral("204 1 235"),
+                                               QStringLiteral("901 1 1105")}));
+
+            r->txtCSNum->setFocus();
+            QTest::keyClick(r->txtCSNum, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(r->txtCSNum, Qt::Key_Delete);
+            QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
+            QCOMPARE(m_session->messages.last(), QStringLiteral("Sorry, but you cannot print cancelled requests."));
+            QCOMPARE(printRows(), QStringList());
+        });
+        QCOMPARE(duplicate.values.size(), 21);
+        const QStringList &v = duplicate.values;
+        QCOMPARE((QStringList{v[0], v[1], v[6], v[13], v[14]}), header);
+        QCOMPARE((QStringList{v[2], v[3], v[7], v[12]}),
+                 (QStringList{QStringLiteral("100901"), slip, QStringLiteral("O2900001"), QStringLiteral("Duplicate Copy")}));
+        QCOMPARE(v[9], dates::mdy(last.date()));
+        QCOMPARE(v[15], dates::time12(last.time()));
+        QCOMPARE(v[5], QStringLiteral("DR. MARIA LOURDES SANTIAGO"));
+        QCOMPARE((QStringList{v[16], v[17], v[18], v[20]}),
+                 (QStringList{QString(), QString(), key, QStringLiteral("OP-SERVICE")}));
+        QVERIFY2(duplicate.text.contains(QStringLiteral("Duplicate Copy")), qPrintable(duplicate.text));
+        QVERIFY2(duplicate.text.contains(QStringLiteral("1,105.00")) && !duplicate.text.contains(QStringLiteral("585")),
+                 qPrintable(duplicate.text));
     }
 
     // A line without a result: one question and the four values; one with a

@@ -181,8 +181,15 @@ private slots:
     }
 
     // Without a right of the cancellation item neither money screen opens.
+    void theRightsRefusal_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("credit memo") << "frmRefund";
+        QTest::newRow("refund request") << "frmCashCancellationRequest";
+    }
     void theRightsRefusal()
     {
+        QFETCH(QString, screen);
         m_session.reset();
         m_session = std::make_unique<LoggedInSession>(*m_db, QStringLiteral("BG"));
         m_session->useRealScreens();
@@ -191,7 +198,7 @@ private slots:
             shown = true;
             w->hide();
         }, 300);
-        ui::screens().showModal(QStringLiteral("frmRefund"));
+        ui::screens().showModal(screen);
         QTest::qWait(400);
         QVERIFY(!shown);
         QVERIFY(m_session->messages.last().contains(QStringLiteral("(A, E, D or J)")));
