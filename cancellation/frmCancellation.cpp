@@ -69,9 +69,7 @@ void frmCancellation::Form_Load()
 void frmCancellation::Form_QueryUnload(bool &Cancel, ui::UnloadMode UnloadMode)
 {
     Q_UNUSED(UnloadMode)
-    if (cmdCancel->isEnabled()
-        && !ui::askYesNo(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
-                         QStringLiteral("Message")))
+    if (!requests->mayClose())
         Cancel = true;
 }
 

@@ -109,9 +109,7 @@ void frmCashCancellationRequest::Form_Load()
 void frmCashCancellationRequest::Form_QueryUnload(bool &Cancel, ui::UnloadMode UnloadMode)
 {
     Q_UNUSED(UnloadMode)
-    if (cmdCancel->isEnabled()
-        && !ui::askYesNo(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
-                         QStringLiteral("Message")))
+    if (!requests->mayClose())
         Cancel = true;
 }
 
@@ -156,7 +154,7 @@ bool frmCashCancellationRequest::CancelRequestsForRefund()
     try {
         ui::Hourglass wait;
         db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM Laboratory..tbLabCreditMemo WHERE userId = ?"), {key});
+        charging::ClearCreditMemoRows(c, key);
         for (int r = 1; r < g->Rows(); ++r) {
             if (!requests->isTagged(r))
                 continue;

@@ -601,7 +601,7 @@ bool frmRefund::PrintCreditMemo()
     try {
         ui::Hourglass wait;
         db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM Laboratory..tbLabCreditMemo WHERE userId = ?"), {key});
+        charging::ClearCreditMemoRows(c, key);
         for (int r = 1; r < grdInput->Rows() && !cell(r, CS).isEmpty(); ++r)
             c.call(QStringLiteral("Lab_Cancel_CreditMemoDump"),
                    {key, cell(r, CS), cell(r, ItemCode), cell(r, Desc), cell(r, Dept), cell(r, Credit), cell(r, Qty)});

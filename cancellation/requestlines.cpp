@@ -215,6 +215,13 @@ bool ChargeSlipRequests::isTagged(int row) const
     return m_settings.tagging && cell(row, rl::Tagged) == QLatin1String("Y");
 }
 
+bool ChargeSlipRequests::mayClose() const
+{
+    return !(m_action && m_action->isEnabled())
+        || ui::askYesNo(QStringLiteral("Tagged Items Found.\nAre you sure want to close Request Cancellation?"),
+                        QStringLiteral("Message"));
+}
+
 void ChargeSlipRequests::ClearRequestScreen()
 {
     for (QLineEdit *b : {txtPatientName, txtHospNum, txtAdmNum, txtAge, txtSex, txtRequestDate, txtDoctor, txtRoom,

@@ -84,6 +84,9 @@ public:
     int cancelQuantity(int row) const;
     // Makes the line current with the whole line selected.
     void highlightLine(int row);
+    // Closing while the action button is on (lines are tagged) asks first;
+    // false when the user keeps the screen.
+    bool mayClose() const;
 
     // Handlers.
     void txtCSNum_KeyPress(int &KeyAscii);

@@ -35,6 +35,11 @@ void ClearChargeSlipRows(db::Connection &c, const QString &key)
     c.execute(QStringLiteral("DELETE FROM LABORATORY..tbLabChargeSlip WHERE UserId = ?"), {key});
 }
 
+void ClearCreditMemoRows(db::Connection &c, const QString &key)
+{
+    c.execute(QStringLiteral("DELETE FROM Laboratory..tbLabCreditMemo WHERE userId = ?"), {key});
+}
+
 void SaveChargeSlipRow(db::Connection &c, const ChargeSlipPrintRow &row, const QString &key)
 {
     c.call(QStringLiteral("laboratory..lab_savechargeslip2"),

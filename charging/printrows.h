@@ -28,6 +28,9 @@ struct ChargeSlipPrintRow {
 };
 // Deletes the rows of the key.
 void ClearChargeSlipRows(db::Connection &connection, const QString &key);
+// The credit memo's and the refund's print rows (Laboratory..tbLabCreditMemo),
+// kept under the same key: deletes the rows of the key.
+void ClearCreditMemoRows(db::Connection &connection, const QString &key);
 // laboratory..lab_savechargeslip2: one row under the key.
 void SaveChargeSlipRow(db::Connection &connection, const ChargeSlipPrintRow &row, const QString &key);
 
